@@ -1,0 +1,28 @@
+# The layers, lowest first. A file includes only from its own layer and from those before it; `./dev lint` checks that.
+set(LAYERS
+    platform
+    dtmbaselibrary/foundation
+    dtmbaselibrary/contracts
+    dtmbaselibrary/documents
+    dtmbaselibrary/persistence
+    dtmbaselibrary/communication
+    dtmbaselibrary/HART
+    dtmbaselibrary/Profibus
+    dtmbaselibrary/core
+    VormoDTMCommon/family
+    VormoDTMCommon/ethernet
+    VormoDTMCommon/profibus_head
+    VormoDTMCommon/profinet_head
+    VormoDTMCommon/profibus_master
+    dtm_modules
+    parameter_view_gui/text
+    parameter_view_gui/model
+    parameter_view_gui/controls
+    parameter_view_gui/views
+    parameter_view_gui/areas
+    parameter_view_gui/activex
+    parameter_view_gui/resources
+    parameter_view_gui/modules
+    testbench
+    tests
+    bench)
