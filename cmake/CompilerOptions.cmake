@@ -26,7 +26,8 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    set(launcher env CCACHE_DEPEND=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+    set(launcher env CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher} ${CCACHE})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher} ${CCACHE})
 endif()

@@ -71,11 +71,13 @@ endfunction()
 
 # Compiles HEADER once for all targets that reuse it. Further arguments are the libraries that it includes.
 function(add_precompiled_header name header)
-    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp ${PROJECT_SOURCE_DIR}/cmake/Empty.c)
     target_link_libraries(${name} PRIVATE ${ARGN})
     target_compile_options(${name} PRIVATE ${WARNING_OPTIONS})
     # In angle brackets no absolute path gets into the result, so checkouts can share it through ccache.
     target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+    # CMake insists on a header for C too when a target has C sources, as widl generates them.
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>")
 endfunction()
 
 function(_folder_sources result)
