@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/com/Ptr.h"
+
+#include <atomic>
+#include <mutex>
+
+// The process's global interface table, through which interface pointers reach other threads. Cookie 0 is "none".
+class CGIT {
+public:
+    static CGIT& GetInstance();
+
+    DWORD RegisterInterface(IUnknown* object, const IID& id);
+    void RevokeInterface(DWORD cookie) noexcept;
+
+    // Valid on the calling thread only. Null when the table can't give it.
+    template <class Interface>
+    com::Ptr<Interface> GetInterface(DWORD cookie)
+    {
+        com::Ptr<Interface> result;
+        if (cookie == 0 || FAILED(Table()->GetInterfaceFromGlobal(cookie, IID_PPV_ARGS(result.GetAddressOf()))))
+            return nullptr;
+        return result;
+    }
+
+private:
+    com::Ptr<IGlobalInterfaceTable> Table();
+
+    std::mutex m_mutex;
+    com::Ptr<IGlobalInterfaceTable> m_table;
+};
+
+inline CGIT& GetGIT()
+{
+    return CGIT::GetInstance();
+}
+
+// Owns one entry of the table. Any thread may use it.
+template <class Interface>
+class CGlobalInterface {
+public:
+    CGlobalInterface() = default;
+    explicit CGlobalInterface(Interface* object) { Reset(object); }
+    CGlobalInterface(CGlobalInterface&& other) noexcept : m_cookie(other.m_cookie.exchange(0)) {}
+    CGlobalInterface& operator=(CGlobalInterface&& other) noexcept
+    {
+        Adopt(other.m_cookie.exchange(0));
+        return *this;
+    }
+    ~CGlobalInterface() { Adopt(0); }
+
+    explicit operator bool() const { return m_cookie != 0; }
+
+    // Valid on the calling thread only; null when there is none.
+    com::Ptr<Interface> Get() const { return GetGIT().GetInterface<Interface>(m_cookie); }
+
+    // Keeps the old entry when the new one is refused.
+    void Reset(Interface* object = nullptr)
+    {
+        Adopt(object ? GetGIT().RegisterInterface(object, __uuidof(Interface)) : 0);
+    }
+
+private:
+    void Adopt(DWORD cookie) noexcept
+    {
+        if (const DWORD old = m_cookie.exchange(cookie))
+            GetGIT().RevokeInterface(old);
+    }
+
+    std::atomic<DWORD> m_cookie = 0;
+};

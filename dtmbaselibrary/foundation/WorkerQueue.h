@@ -1,0 +1,171 @@
+#pragma once
+
+#include "dtmbaselibrary/foundation/CatchSequence.h"
+#include "dtmbaselibrary/foundation/MessagePump.h"
+#include "platform/com/Apartment.h"
+#include "platform/threading/Event.h"
+#include "platform/threading/Thread.h"
+
+#include <list>
+#include <mutex>
+#include <stdexcept>
+
+namespace Threading {
+
+enum class Wait { Blocking, PumpingMessages };
+
+// Hands items, first in first out, to a handler on one thread of its own, which is a single-threaded apartment.
+// Any thread may call it. No lock is held while the handler runs or an item is destroyed.
+template <class Item>
+class CWorkerQueue {
+public:
+    using Handler = std::function<void(Item&)>;
+
+    CWorkerQueue() = default;
+    CWorkerQueue(const CWorkerQueue&) = delete;
+    CWorkerQueue& operator=(const CWorkerQueue&) = delete;
+    ~CWorkerQueue() { Stop(Wait::PumpingMessages); }
+
+    // Does nothing while there is a worker.
+    void Start(Handler handler)
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        if (m_state->thread)
+            return;
+        auto thread = std::make_shared<win::Thread>();
+        *thread = win::Thread::Start([state = m_state, handler = std::move(handler)] { Run(*state, handler); });
+        if (!*thread)
+            throw std::runtime_error("CWorkerQueue: Thread creation failed!");
+        m_state->thread = std::move(thread);
+        m_state->accepting = true;
+        m_state->stopping = m_state->pauseRequested = false;
+    }
+
+    // Lets the worker finish all that is queued and waits for it to end, unless the caller is the worker.
+    void Stop(Wait wait)
+    {
+        // A message that is dispatched meanwhile may stop or destroy the queue, so only these copies are used.
+        const std::shared_ptr<State> state = m_state;
+        const std::shared_ptr<win::Thread> thread = state->RequestStop();
+        if (!thread || thread->IsCurrent())
+            return;
+        if (wait == Wait::Blocking || !WaitWithMessagePump(thread->Get()))
+            thread->Join();
+        const std::scoped_lock lock(state->mutex);
+        if (state->thread == thread)
+            state->thread.reset();
+    }
+
+    // False, and the item is dropped, when the queue doesn't accept it. An item in an empty queue ends a pause.
+    bool Enqueue(Item item)
+    {
+        {
+            const std::scoped_lock lock(m_state->mutex);
+            if (!m_state->thread || !m_state->accepting || m_state->stopping)
+                return false;
+            m_state->items.push_back(std::move(item));
+            if (m_state->items.size() > 1)
+                return true;
+            m_state->pauseRequested = false;
+        }
+        m_state->wake.Set();
+        return true;
+    }
+
+    // The predicate runs under the queue's lock, so it must not call the queue.
+    template <class Predicate>
+    size_t RemoveIf(Predicate matches)
+    {
+        std::list<Item> removed;
+        const std::scoped_lock lock(m_state->mutex);
+        std::list<Item>& items = m_state->items;
+        for (auto next = items.begin(); next != items.end();) {
+            if (const auto item = next++; matches(std::as_const(*item)))
+                removed.splice(removed.end(), items, item);
+        }
+        return removed.size();
+    }
+
+    void SetAccepting(bool accepting)
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        m_state->accepting = accepting;
+    }
+
+    // The worker takes no further item; one that it is handling runs on.
+    void Pause() { m_state->SetPauseRequested(true); }
+
+    // Also gives a running handler a short time to finish, dispatching the caller's messages meanwhile.
+    void PauseAndWait()
+    {
+        const std::shared_ptr<State> state = m_state;
+        state->SetPauseRequested(true);
+        const ULONGLONG start = GetTickCount64();
+        while (state->busy && GetTickCount64() - start <= PauseWaitMilliseconds) {
+            PumpMessages();
+            Sleep(PausePollMilliseconds);
+        }
+    }
+
+    void Resume() { m_state->SetPauseRequested(false); }
+
+private:
+    static constexpr DWORD PauseWaitMilliseconds = 100;
+    static constexpr DWORD PausePollMilliseconds = 10;
+
+    // Shared with the worker, which outlives a queue that its own handler destroys.
+    struct State {
+        std::mutex mutex;
+        win::Event wake;
+        std::list<Item> items;
+        std::shared_ptr<win::Thread> thread;
+        bool accepting = false;
+        bool pauseRequested = false;
+        bool stopping = false;
+        std::atomic<bool> busy = false;
+
+        void SetPauseRequested(bool requested)
+        {
+            const std::scoped_lock lock(mutex);
+            pauseRequested = requested;
+            if (!requested)
+                wake.Set();
+        }
+
+        std::shared_ptr<win::Thread> RequestStop()
+        {
+            const std::scoped_lock lock(mutex);
+            stopping = true;
+            wake.Set();
+            return thread;
+        }
+
+        // Waits for the next item and returns it as a list of one, or an empty list when it is time to end.
+        std::list<Item> Dequeue()
+        {
+            for (std::list<Item> taken;; wake.Wait()) {
+                const std::scoped_lock lock(mutex);
+                busy = !items.empty() && (stopping || !pauseRequested);
+                if (busy)
+                    taken.splice(taken.end(), items, items.begin());
+                if (busy || stopping)
+                    return taken;
+            }
+        }
+    };
+
+    static void Run(State& state, const Handler& handler)
+    {
+        const com::Apartment apartment;
+        for (;;) {
+            std::list<Item> taken = state.Dequeue();
+            if (taken.empty())
+                return;
+            LogErrors(L"", "CWorkerQueue::ThreadProc", [&] { handler(taken.front()); });
+        }
+    }
+
+    const std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace Threading

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <objbase.h>
+
+namespace com {
+
+// Makes the calling thread a single-threaded apartment for as long as it lives.
+class Apartment {
+public:
+    Apartment() : m_entered(SUCCEEDED(CoInitialize(nullptr))) {}
+    Apartment(const Apartment&) = delete;
+    Apartment& operator=(const Apartment&) = delete;
+    ~Apartment()
+    {
+        if (m_entered)
+            CoUninitialize();
+    }
+
+private:
+    bool m_entered;
+};
+
+} // namespace com

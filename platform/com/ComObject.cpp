@@ -1,0 +1,50 @@
+#include "platform/com/ComObject.h"
+
+#include <climits>
+
+namespace com {
+namespace {
+
+// References taken and dropped while an object is being destroyed must not destroy it again.
+constexpr ULONG DyingReferences = LONG_MAX / 2;
+
+} // namespace
+
+Ptr<IUnknown> ObjectBase::Activate(ObjectBase* object, IUnknown* outer)
+{
+    Ptr<IUnknown> own(static_cast<IUnknown*>(&object->m_ownUnknown));
+    if (outer)
+        object->m_identity = outer;
+    object->FinalConstruct();
+    return own;
+}
+
+HRESULT ObjectBase::OwnUnknown::QueryInterface(const IID& id, void** result)
+{
+    if (!result)
+        return E_POINTER;
+    IUnknown* found = id == IID_IUnknown ? this : m_object.FindInterface(id);
+    *result = found;
+    if (!found)
+        return E_NOINTERFACE;
+    found->AddRef();
+    return S_OK;
+}
+
+ULONG ObjectBase::OwnUnknown::AddRef()
+{
+    return ++m_references;
+}
+
+ULONG ObjectBase::OwnUnknown::Release()
+{
+    const ULONG references = --m_references;
+    if (references == 0) {
+        m_references = DyingReferences;
+        Guard([this] { m_object.FinalRelease(); });
+        delete &m_object;
+    }
+    return references;
+}
+
+} // namespace com

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/com/Module.h"
+#include "platform/com/Ptr.h"
+
+#include <atomic>
+#include <utility>
+
+namespace com {
+
+// Lifetime and identity of a COM object. Derive from ComObject, and create with Make.
+class ObjectBase {
+public:
+    ObjectBase(const ObjectBase&) = delete;
+    ObjectBase& operator=(const ObjectBase&) = delete;
+
+    // Runs FinalConstruct and returns the first reference: the object's own IUnknown, which never delegates.
+    // Takes over the object, and destroys it when FinalConstruct throws.
+    static Ptr<IUnknown> Activate(ObjectBase* object, IUnknown* outer);
+
+protected:
+    ObjectBase() = default;
+    virtual ~ObjectBase() = default;
+
+    // The place for work that hands out references to the object; a constructor or destructor must not.
+    virtual void FinalConstruct() {}
+    virtual void FinalRelease() {}
+
+    // Uncounted; null for an interface that the object doesn't answer. Override to hide or add one.
+    virtual IUnknown* FindInterface(const IID& id) = 0;
+
+    IUnknown& Identity() { return *m_identity; }
+
+private:
+    class OwnUnknown final : public IUnknown {
+    public:
+        explicit OwnUnknown(ObjectBase& object) : m_object(object) {}
+
+        HRESULT STDMETHODCALLTYPE QueryInterface(const IID& id, void** result) override;
+        ULONG STDMETHODCALLTYPE AddRef() override;
+        ULONG STDMETHODCALLTYPE Release() override;
+
+    private:
+        ObjectBase& m_object;
+        std::atomic<ULONG> m_references = 0;
+    };
+
+    ModuleLock m_moduleLock;
+    OwnUnknown m_ownUnknown{*this};
+    IUnknown* m_identity = &m_ownUnknown; // the outer object when aggregated
+};
+
+// An entry of an interface list that also answers for the named bases: `Chain<IViewObject2, IViewObject>`.
+template <class Interface, class... Bases>
+struct Chain : Interface {
+    static bool Answers(const IID& id) { return id == __uuidof(Interface) || (... || (id == __uuidof(Bases))); }
+};
+
+// IUnknown for a list of entries, each a plain interface, a Chain or a Dual. The first that answers an id wins.
+template <class... Entries>
+class ComObject : public ObjectBase, public Entries... {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(const IID& id, void** result) final
+    {
+        return Identity().QueryInterface(id, result);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() final { return Identity().AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() final { return Identity().Release(); }
+
+protected:
+    IUnknown* FindInterface(const IID& id) override
+    {
+        IUnknown* found = nullptr;
+        (void)(... || (found = Match<Entries>(id)));
+        return found;
+    }
+
+private:
+    template <class Entry>
+    IUnknown* Match(const IID& id)
+    {
+        Entry* entry = this;
+        if constexpr (requires { Entry::Answers(id); })
+            return Entry::Answers(id) ? entry : nullptr;
+        else
+            return id == __uuidof(Entry) ? entry : nullptr;
+    }
+};
+
+template <class Object, class... Arguments>
+Ptr<Object> Make(Arguments&&... arguments)
+{
+    auto* object = new Object(std::forward<Arguments>(arguments)...);
+    const Ptr<IUnknown> firstReference = ObjectBase::Activate(object, nullptr);
+    return object;
+}
+
+// What a class factory calls. With an outer object the result is the inner IUnknown.
+template <class Object, class... Arguments>
+Ptr<IUnknown> MakeAggregatable(IUnknown* outer, Arguments&&... arguments)
+{
+    return ObjectBase::Activate(new Object(std::forward<Arguments>(arguments)...), outer);
+}
+
+} // namespace com

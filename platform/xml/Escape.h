@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+// Characters that no XML document may hold become U+FFFD, so that what we write can always be read again.
+std::wstring ReplaceIllegalCharacters(std::wstring_view text);
+
+// For element text and for attribute values in either kind of quotes.
+std::wstring Escape(std::wstring_view text);
+
+} // namespace xml
