@@ -52,6 +52,8 @@ function(add_test_program name)
     add_executable(${name} ${sources})
     _set_up_target(${name} test_support ${arg_DEPENDS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    # GNU ld, which links all that is shipped, takes over ten times as long for GoogleTest's many templates.
+    target_link_options(${name} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/lld -fno-use-linker-plugin)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()

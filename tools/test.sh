@@ -6,12 +6,14 @@ command_test() {
     for variant in "${variants[@]}"; do
         select_variant "$variant"
         build_tests "${2:-}"
-        # A subshell, so that this variant's Wine session has ended before the next one starts.
-        (run_tests "${2:-}") &
-        wait $! || status=1
+        # The Wine session ends with the subshell. Inside a condition, the subshell would not stop at errors.
+        set +e
+        (set -e; run_tests "${2:-}")
+        (($? == 0)) || status=1
+        set -e
         count_cases
     done
-    ((passed + failed > 0)) || status=1
+    ((passed > 0 && failed == 0)) || status=1
     echo "$passed passed, $failed failed"
     return $status
 }
@@ -43,21 +45,29 @@ run_tests() {
 }
 
 hide_passed_cases() {
-    sed -u -e 's/\r$//' -e '/^\[ RUN      \]\|^\[       OK \]\|^\[----------\]\|^ *Start *[0-9]*: \|^$/d'
+    sed -uE -e 's/\r$//' -e '/^(\[ RUN      \]|\[       OK \]|\[-+\]| *Start +[0-9]+: |Internal ctest|$)/d'
 }
 
-# Turns the "  at MODULE+0xOFFSET" lines of a backtrace into functions and source lines.
+# Adds the function and source line to each "  at MODULE+0xOFFSET" of a backtrace, and drops GoogleTest's own frames.
 name_frames() {
-    local line module code_start=0x1000
+    local line
     while IFS= read -r line; do
         if [[ $line =~ ^\ \ at\ (.+)\+(0x[0-9a-f]+)$ ]]; then
-            for module in "$BUILD"/{tests,testbench,bin}/"${BASH_REMATCH[1]}"; do
-                [[ -f $module ]] || continue
-                line+=" $("$TRIPLE-addr2line" --exe "$module" --section .text -Cfps \
-                    "$(printf %x $((BASH_REMATCH[2] - code_start)))" 2>/dev/null || true)"
-            done
+            line+=" $(describe_address "${BASH_REMATCH[@]:1}")"
+            [[ $line != *" at gtest."* ]] || continue
         fi
         printf '%s\n' "$line"
+    done
+}
+
+# describe_address MODULE OFFSET
+describe_address() {
+    local module code_start=0x1000
+    for module in "$BUILD"/{tests,testbench,bin}/"$1"; do
+        [[ -f $module ]] || continue
+        # For i686, addr2line takes one underscore too many off a C++ name.
+        "$TRIPLE-addr2line" --exe "$module" --section .text -fps "$(printf %x $(($2 - code_start)))" 2>/dev/null |
+            sed 's/^Z/_Z/' | c++filt --no-params || true
     done
 }
 

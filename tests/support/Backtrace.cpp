@@ -38,7 +38,7 @@ bool StepToCaller(CONTEXT& context)
     } else {
         return false;
     }
-    return context.Rip != 0;
+    return true;
 }
 #else
 std::uintptr_t ProgramCounter(const CONTEXT& context)
@@ -73,6 +73,6 @@ void PrintBacktrace(CONTEXT context)
 {
     PrintFrame(ProgramCounter(context));
     // A return address lies just past its call, possibly on the next line.
-    for (int depth = 1; depth < MostFrames && StepToCaller(context); ++depth)
+    for (int depth = 1; depth < MostFrames && StepToCaller(context) && ProgramCounter(context) != 0; ++depth)
         PrintFrame(ProgramCounter(context) - 1);
 }
