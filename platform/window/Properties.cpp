@@ -1,0 +1,51 @@
+#include "platform/window/Properties.h"
+
+namespace win {
+namespace {
+
+void AddBits(HWND window, int index, DWORD bits)
+{
+    SetWindowLongW(window, index, GetWindowLongW(window, index) | static_cast<LONG>(bits));
+}
+
+} // namespace
+
+std::wstring GetText(HWND window)
+{
+    std::wstring text(GetWindowTextLengthW(window), L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1));
+    return text;
+}
+
+void SetText(HWND window, const std::wstring& text)
+{
+    SetWindowTextW(window, text.c_str());
+}
+
+void SetFont(HWND window, HFONT font)
+{
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+bool HasStyle(HWND window, DWORD style)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) == style;
+}
+
+void AddStyle(HWND window, DWORD style)
+{
+    AddBits(window, GWL_STYLE, style);
+}
+
+void AddExtendedStyle(HWND window, DWORD style)
+{
+    AddBits(window, GWL_EXSTYLE, style);
+}
+
+bool ContainsFocus(HWND window)
+{
+    const HWND focus = GetFocus();
+    return focus && (focus == window || IsChild(window, focus));
+}
+
+} // namespace win
