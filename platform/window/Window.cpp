@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/com/Error.h"
+#include "platform/window/HandlerScope.h"
 
 #include <commctrl.h>
 
@@ -134,7 +135,7 @@ INT_PTR Window::DialogProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lPar
 
 LRESULT Window::Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR self, DWORD_PTR)
 {
-    const com::ModuleLock moduleLock;
+    const HandlerScope scope;
     return reinterpret_cast<Window*>(self)->Dispatch(window, {id, wParam, lParam});
 }
 
