@@ -1,0 +1,23 @@
+# add_dtm_module(NAME DEVICE <layer> HEADER <file> CLASS <class> PROGID <id> CLSID <guid> LIBID <guid> IID <guid>
+#                APPID_NAME <name> APPID_KEY <key> DESCRIPTION <text> VENDOR <text> VERSION <a.b.c.d>)
+#
+# A DTM DLL. All of its sources are those of dtm_modules/; the arguments are its identity.
+#   DEVICE, HEADER, CLASS   the device: a default-constructible class derived from CDTMBase, and where it is found.
+#   PROGID                  without the version.
+#   LIBID, IID              of the DLL's type library and of its IDTMCore.
+function(add_dtm_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 dtm ""
+        "DEVICE;HEADER;CLASS;PROGID;CLSID;LIBID;IID;APPID_NAME;APPID_KEY;DESCRIPTION;VENDOR;VERSION" "")
+    set(shared ${PROJECT_SOURCE_DIR}/dtm_modules)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    string(REPLACE "." "," dtm_VERSION_NUMBERS ${dtm_VERSION})
+    configure_file(${shared}/DTMIdentity.h.in ${generated}/DTMIdentity.h @ONLY)
+    configure_file(${shared}/DTMModule.rc.in ${generated}/DTMModule.rc @ONLY)
+
+    add_com_dll(${name} SOURCES ${shared}/DTMModule.cpp ${generated}/DTMModule.rc
+        DEPENDS ${dtm_DEVICE} core platform_com_exports)
+    target_include_directories(${name} PRIVATE ${generated})
+    target_idl(${name} ${shared}/DTMModule.idl EMBED PROXY NAME ${name}DTM DEFINES
+        LIBRARY_NAME=${name}DTMLib "LIBRARY_HELP=\"${name} 1.0 Type Library\""
+        LIBRARY_ID=${dtm_LIBID} CLASS_ID=${dtm_CLSID} INTERFACE_ID=${dtm_IID})
+endfunction()
