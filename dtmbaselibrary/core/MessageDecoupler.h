@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dtmbaselibrary/contracts/IDecoupledMessages.h"
+#include "platform/window/Window.h"
+
+#include <deque>
+#include <mutex>
+
+// A hidden window that has its owner called on the window's thread, after the call that posted has returned.
+// Destroying the object removes the window without telling the owner.
+class CMessageDecoupler : private win::Window {
+public:
+    void Create(IDecoupledMessages& owner);
+
+    // Any thread may post. False when there is no window.
+    bool PostShutdown();
+    bool PostCloseRequest(const std::wstring& invokeId);
+
+private:
+    std::optional<LRESULT> OnMessage(const win::Message& message) override;
+    void OnFinalMessage() override;
+    std::optional<std::wstring> TakeCloseRequest();
+
+    IDecoupledMessages* m_owner = nullptr;
+
+    std::mutex m_mutex;
+    HWND m_target = nullptr;
+    // The messages carry no pointer: it would leak with the window, and any program can post to one.
+    std::deque<std::wstring> m_closeRequests;
+};
