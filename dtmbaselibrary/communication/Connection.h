@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dtmbaselibrary/foundation/GIT.h"
+#include "platform/idl/Fdt.h"
+
+#include <map>
+#include <string>
+
+// The link that a child DTM opened on a channel. Its id is the communication reference of the FDT documents.
+class CConnection {
+public:
+    // Must run in the requester's apartment.
+    explicit CConnection(IFdtCommunicationEvents& requester);
+
+    const std::wstring& GetId() const { return m_id; }
+    // Valid on the calling thread only; null when the requester is out of reach.
+    com::Ptr<IFdtCommunicationEvents> GetCommunication() const;
+
+    // Set values before the connect is answered: other threads read them from then on.
+    void SetValue(const std::wstring& key, const std::wstring& value) { m_values[key] = value; }
+    // Empty for a key that is not set.
+    std::wstring GetValue(const std::wstring& key) const;
+
+    // The thread that delivers the answers keeps its proxy of the requester, which is costly to make.
+    // That same thread detaches.
+    DWORD AttachToThread();
+    void DetachFromThread();
+
+    // From the moment that its disconnect has been carried out, until the answer is delivered.
+    bool IsClosing() const { return m_closing; }
+    void SetClosing() { m_closing = true; }
+
+private:
+    CGlobalInterface<IFdtCommunicationEvents> m_requester;
+    std::wstring m_id;
+    std::map<std::wstring, std::wstring> m_values;
+    com::Ptr<IFdtCommunicationEvents> m_attached;
+    std::atomic<DWORD> m_attachedThread = 0;
+    std::atomic<bool> m_closing = false;
+};

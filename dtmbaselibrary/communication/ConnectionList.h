@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dtmbaselibrary/communication/Connection.h"
+
+#include <memory>
+#include <vector>
+
+// A job handler's connections by id, in any letter case. Any thread may use it.
+class CConnectionList {
+public:
+    // Leaves out those that are closing, so that the last of several disconnects knows that it is the last, however
+    // far the answers lag behind.
+    size_t GetCount() const;
+    bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
+    std::vector<std::wstring> GetIds() const;
+
+    void AddConnection(std::shared_ptr<CConnection> connection);
+    // Both give null when there is none. Removing the empty id takes the first.
+    std::shared_ptr<CConnection> Find(const std::wstring& id) const;
+    std::shared_ptr<CConnection> Remove(const std::wstring& id);
+    void MoveAllTo(CConnectionList& target);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::wstring, std::shared_ptr<CConnection>> m_connections;
+};

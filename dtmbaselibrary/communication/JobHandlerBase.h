@@ -1,0 +1,81 @@
+#pragma once
+
+#include "dtmbaselibrary/communication/IJobEnvironment.h"
+#include "dtmbaselibrary/communication/IJobHandlerBase.h"
+#include "dtmbaselibrary/foundation/WorkerQueue.h"
+
+// Turns the requests on a DTM's channels into jobs. One worker executes them against the device, one after another; a
+// second delivers their answers, so that a slow requester never holds up the bus. A device derives its own handler.
+//
+// Jobs use the derived handler and the device's drivers, so the device calls Stop before any of those is destroyed.
+class CJobHandlerBase : public IJobHandlerBase, public IJobEnvironment {
+public:
+    explicit CJobHandlerBase(IDTMStatus& status) : m_status(status) {}
+    ~CJobHandlerBase() override;
+
+    // Requests are refused before Start and after Stop. Either may be repeated.
+    void Start();
+    // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
+    // dispatching the caller's messages meanwhile.
+    void Stop();
+
+    void AbortAllConnections(NotifyRequesters notify) override;
+    bool ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
+                        const std::wstring& protocolId, const std::wstring& request, ChannelContext* context) override;
+    bool DisconnectRequest(const std::wstring& invokeId, const std::wstring& request, ChannelContext* context) override;
+    bool TransactionRequest(const std::wstring& invokeId, const std::wstring& request,
+                            ChannelContext* context) override;
+    bool SubTopologyScanRequest(const std::wstring& invokeId, ChannelContext* context) override;
+    bool ChannelScanRequest(const std::wstring& invokeId, const std::wstring& request,
+                            ChannelContext* context) override;
+    bool CancelAction(const std::wstring& invokeId, ChannelContext* context) override;
+    void Abort(const std::wstring& request, ChannelContext* context) override;
+
+    CConnectionList& GetConnectionList() override { return m_connections; }
+    IDTMStatus& GetDTMStatus() override { return m_status; }
+    void QueueFinish(std::shared_ptr<IJob> job) override;
+    std::wstring GetTag() const override { return m_status.GetTag(); }
+    void OnConnectionClosed(const std::wstring& reference) override;
+
+protected:
+    // These run on the requester's thread. No job, as here, or an exception refuses the request.
+    virtual std::shared_ptr<IJob> CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
+                                                   const std::wstring& request, const std::wstring& protocolId,
+                                                   ChannelContext* context);
+    virtual std::shared_ptr<IJob> CreateDisconnectJob(const std::wstring& invokeId, const std::wstring& request,
+                                                      ChannelContext* context);
+    virtual std::shared_ptr<IJob> CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
+                                                       ChannelContext* context);
+    virtual std::shared_ptr<IJob> CreateScanJob(const std::wstring& invokeId, const std::wstring& request,
+                                                ChannelContext* context);
+
+    // True when the request named an open connection.
+    virtual bool AbortByReference(const std::wstring& request, ChannelContext* context);
+    virtual void SendOnAbort(const CConnection& connection);
+
+    // The device's part in an abort. The connection has already left the list.
+    virtual void AbortConnection(const std::wstring& /*id*/) { OnAbortConnection(); }
+    virtual void OnAbortConnection() {}
+    virtual void OnStopped() {}
+    virtual void OnQueuesPaused() {}
+
+private:
+    using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
+
+    template <class Work>
+    bool Guarded(Work&& work, const CLocation& location = "") const;
+    template <class Factory>
+    bool Accept(Factory&& createJob);
+    template <class Work>
+    void WhilePaused(Work&& work);
+
+    void StopQueues();
+    void RemoveJobsOfConnection(const std::wstring& reference);
+    void LoseConnection(const CConnection& connection);
+    void DestroyConnection(std::shared_ptr<CConnection> connection);
+
+    IDTMStatus& m_status;
+    CConnectionList m_connections;
+    JobQueue m_finishingQueue;
+    JobQueue m_executeQueue;
+};
