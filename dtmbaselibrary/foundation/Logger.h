@@ -30,7 +30,7 @@ public:
 
 private:
     void ApplyConfiguration(const std::wstring& configuration);
-    bool WriteRecord(const std::wstring& record);
+    void WriteRecord(std::wstring_view text);
 
     std::mutex m_mutex;
     win::Handle m_file;

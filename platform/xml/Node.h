@@ -68,6 +68,7 @@ public:
     // These return the node as it stands in the tree: one from another document is copied, not moved.
     Node Append(const Node& child) const;
     Node InsertBefore(const Node& child, const Node& successor) const; // appends when there is no successor
+    Node Replace(const Node& child, const Node& replacement) const;
     void Remove(const Node& child) const;
 
 protected:
@@ -79,6 +80,7 @@ protected:
     const std::shared_ptr<DocumentState>& State() const { return m_document; }
 
 private:
+    Node Import(const Node& node) const;
     Node AttributeNode(std::wstring_view name) const;
     void DeclarePrefixOf(std::wstring_view name) const;
     std::wstring RawXml() const;

@@ -1,0 +1,54 @@
+#include "platform/xml/Escape.h"
+
+#include <algorithm>
+
+namespace xml {
+namespace {
+
+constexpr wchar_t ReplacementCharacter = 0xFFFD;
+
+bool IsIllegal(wchar_t character)
+{
+    const bool isControl = character < L' ' && character != L'\t' && character != L'\n' && character != L'\r';
+    return isControl || character > ReplacementCharacter;
+}
+
+const wchar_t* EntityOf(wchar_t character)
+{
+    switch (character) {
+    case L'&': return L"&amp;";
+    case L'<': return L"&lt;";
+    case L'>': return L"&gt;";
+    case L'\'': return L"&apos;";
+    case L'"': return L"&quot;";
+    // A parser would turn these into blanks inside an attribute.
+    case L'\t': return L"&#9;";
+    case L'\n': return L"&#10;";
+    case L'\r': return L"&#13;";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::wstring ReplaceIllegalCharacters(std::wstring_view text)
+{
+    std::wstring legal(text);
+    std::ranges::replace_if(legal, IsIllegal, ReplacementCharacter);
+    return legal;
+}
+
+std::wstring Escape(std::wstring_view text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (const wchar_t character : ReplaceIllegalCharacters(text)) {
+        if (const wchar_t* entity = EntityOf(character))
+            escaped += entity;
+        else
+            escaped += character;
+    }
+    return escaped;
+}
+
+} // namespace xml

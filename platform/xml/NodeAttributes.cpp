@@ -1,0 +1,91 @@
+#include "platform/xml/Node.h"
+
+#include "platform/xml/Escape.h"
+#include "platform/xml/Msxml.h"
+
+// Wine's methods that take an attribute's name are right only for a name without prefix. With one they miss a parsed
+// attribute or add it a second time, so such an attribute is looked up among all of them.
+
+namespace xml {
+namespace {
+
+bool HasPrefix(std::wstring_view name)
+{
+    return name.find(L':') != name.npos;
+}
+
+com::Ptr<IXMLDOMElement> AsElement(IXMLDOMNode& node)
+{
+    return Cast<IXMLDOMElement>(&node, ElementInterface);
+}
+
+} // namespace
+
+std::vector<Node> Node::Attributes() const
+{
+    return SelectXPath(L"@*[name()!='xmlns' and not(starts-with(name(),'xmlns:'))]");
+}
+
+Node Node::AttributeNode(std::wstring_view name) const
+{
+    const std::vector<Node> attributes = Attributes();
+    const Namespace* bound = FindNamespaceOf(name, m_document->namespaces);
+    for (const Node& attribute : attributes) {
+        if (attribute.Name() == name)
+            return attribute;
+        if (bound && attribute.NamespaceUri() == bound->uri && bound->prefix + L':' + attribute.BaseName() == name)
+            return attribute;
+    }
+    return {};
+}
+
+std::optional<std::wstring> Node::Attribute(std::wstring_view name) const
+{
+    if (!IsElement())
+        return std::nullopt;
+    if (HasPrefix(name)) {
+        const Node attribute = AttributeNode(name);
+        return attribute ? std::optional(attribute.Value()) : std::nullopt;
+    }
+    com::Variant value;
+    const HRESULT result = AsElement(Dom())->getAttribute(com::Bstr(name), &value);
+    return result == S_OK ? std::optional(com::ToString(value)) : std::nullopt;
+}
+
+void Node::SetAttribute(std::wstring_view name, std::wstring_view value) const
+{
+    if (HasPrefix(name)) {
+        if (const Node attribute = AttributeNode(name))
+            return attribute.SetValue(value);
+        DeclarePrefixOf(name);
+    }
+    com::Check(AsElement(Dom())->setAttribute(com::Bstr(name), com::TextVariant(ReplaceIllegalCharacters(value))));
+}
+
+void Node::DeclarePrefixOf(std::wstring_view name) const
+{
+    const Namespace* bound = FindNamespaceOf(name, m_document->namespaces);
+    if (bound && SelectXPath(L"self::*[namespace::" + bound->prefix + L"]").empty())
+        com::Check(AsElement(Dom())->setAttribute(com::Bstr(L"xmlns:" + bound->prefix), com::TextVariant(bound->uri)));
+}
+
+void Node::RemoveAttribute(std::wstring_view name) const
+{
+    const com::Ptr<IXMLDOMElement> element = AsElement(Dom());
+    const Node attribute = AttributeNode(name);
+    if (!attribute)
+        return;
+    com::Ptr<IXMLDOMNamedNodeMap> attributes;
+    com::Check(element->get_attributes(attributes.GetAddressOf()));
+
+    // Unless it is asked to hand the attribute back, Wine frees it under those who still hold it.
+    com::Ptr<IXMLDOMNode> removed;
+    const std::wstring uri = attribute.NamespaceUri();
+    if (uri.empty())
+        com::Check(attributes->removeNamedItem(com::Bstr(name), removed.GetAddressOf()));
+    else
+        com::Check(
+            attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()), com::Bstr(uri), removed.GetAddressOf()));
+}
+
+} // namespace xml
