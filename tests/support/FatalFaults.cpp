@@ -22,8 +22,8 @@ const char* DescribeFault(DWORD code)
     }
 }
 
-/// COM's stubs and the window manager swallow faults in the code that they call, so ours are caught beforehand.
-/// The system's own are left to it, because it probes pointers by touching them.
+// COM's stubs and the window manager swallow faults in the code that they call, so ours are caught beforehand.
+// The system's own are left to it, because it probes pointers by touching them.
 LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* fault)
 {
     const char* description = DescribeFault(fault->ExceptionRecord->ExceptionCode);

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-/// The build folder of the running test program, with the shipped DLLs in bin/ and the others in testbench/.
+// The build folder of the running test program, with the shipped DLLs in bin/ and the others in testbench/.
 inline std::filesystem::path BuildFolder()
 {
     return ModuleAt(GetModuleHandleW(nullptr)).parent_path().parent_path();

@@ -11,7 +11,7 @@
 
 namespace {
 
-/// Fails the test that wrote outside a block, or into a freed one.
+// Fails the test that wrote outside a block, or into a freed one.
 class HeapCheck : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override
     {
@@ -22,7 +22,7 @@ class HeapCheck : public testing::EmptyTestEventListener {
 
 } // namespace
 
-/// Runs the tests in a single-threaded apartment, as a frame application runs its DTMs.
+// Runs the tests in a single-threaded apartment, as a frame application runs its DTMs.
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);

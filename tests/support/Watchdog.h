@@ -7,12 +7,12 @@
 #include <chrono>
 #include <thread>
 
-/// Ends the program when a test takes too long, and shows where the thread that made the watchdog stands.
+// Ends the program when a test takes too long, and shows where the thread that made the watchdog stands.
 class Watchdog : public testing::EmptyTestEventListener {
 public:
     Watchdog();
 
-    /// Gives the running test this long from now, in place of the usual minute.
+    // Gives the running test this long from now, in place of the usual minute.
     static void Allow(std::chrono::seconds time);
 
 private:
