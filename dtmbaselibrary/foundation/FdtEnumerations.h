@@ -13,7 +13,7 @@ enum class DataSetState : std::uint32_t { Default = 0, ValidModified = 1, Invali
 enum class FdtVersion { Fdt12, Fdt121 };
 enum class DeviceDiagnosisOem { Device, Diagnosis, Oem };
 enum class DocumentClassification { Help, TechnicalDocumentation, OrderingInformation, Miscellaneous };
-enum class CommunicationType { Supported, Required };
+enum class CommunicationType { Supported, Required, Both };
 enum class SupportLevel { Full, Partial };
 enum class AddressScope { None, AllAddresses, OpenGui };
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/xml/Node.h"
+
+class CTranslator {
+public:
+    // In the node's whole document, replaces every attribute value of the form {key} by its text in the current
+    // language. For our own templates only: in a document from outside, such a value is somebody's data.
+    static void TranslateAttributeValues(const xml::Node& node);
+};
