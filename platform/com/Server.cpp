@@ -72,6 +72,8 @@ std::vector<RegistryEntry> ServerEntries(const Server& server)
     return entries;
 }
 
+} // namespace
+
 void RegisterOwnTypeLibrary()
 {
     std::wstring path = ModulePath();
@@ -86,8 +88,6 @@ void UnregisterOwnTypeLibrary(const TypeLibraryId& library)
     RegisterOwnTypeLibrary();
     Check(UnRegisterTypeLib(library.id, library.major, library.minor, LOCALE_NEUTRAL, OwnSystemKind));
 }
-
-} // namespace
 
 HRESULT GetClassObject(const Server& server, const CLSID& classId, const IID& id, void** result) noexcept
 {

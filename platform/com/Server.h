@@ -44,6 +44,10 @@ HRESULT CanUnloadNow(const Server& server) noexcept;
 HRESULT RegisterServer(const Server& server) noexcept;
 HRESULT UnregisterServer(const Server& server) noexcept;
 
+// The type library in resource 1 of this DLL; part of RegisterServer and UnregisterServer.
+void RegisterOwnTypeLibrary();
+void UnregisterOwnTypeLibrary(const TypeLibraryId& library);
+
 // An entry of an interface list for the class's own dual interface, which has no methods and differs from DLL to DLL.
 class OwnDual : public DispatchFace<IDispatch> {
 public:

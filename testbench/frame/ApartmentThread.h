@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace testbench {
+
+// Another thread with a single-threaded apartment and a message loop.
+class ApartmentThread {
+public:
+    ApartmentThread();
+    ~ApartmentThread();
+
+    // Runs the work on the thread and passes on what it throws. The caller pumps its own messages meanwhile.
+    void Run(const std::function<void()>& work);
+
+private:
+    void Loop();
+    std::function<void()> NextWork();
+
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_queue;
+    std::atomic<DWORD> m_threadId = 0;
+    std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_stopped = false;
+    std::thread m_thread;
+};
+
+} // namespace testbench

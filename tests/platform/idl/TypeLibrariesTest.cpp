@@ -1,0 +1,83 @@
+#include "platform/idl/TypeLibraries.h"
+
+#include "platform/com/Automation.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+GUID IdOf(ITypeInfo& type)
+{
+    TYPEATTR* attributes = nullptr;
+    com::Check(type.GetTypeAttr(&attributes));
+    const GUID id = attributes->guid;
+    type.ReleaseTypeAttr(attributes);
+    return id;
+}
+
+std::vector<IID> InterfacesOf(const com::TypeLibraryId& id)
+{
+    com::Ptr<ITypeLib> library;
+    com::Check(LoadRegTypeLib(id.id, id.major, id.minor, LOCALE_NEUTRAL, library.GetAddressOf()));
+    std::vector<IID> interfaces;
+    for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
+        TYPEKIND kind{};
+        com::Ptr<ITypeInfo> type;
+        com::Check(library->GetTypeInfoType(index, &kind));
+        com::Check(library->GetTypeInfo(index, type.GetAddressOf()));
+        if (kind != TKIND_COCLASS)
+            interfaces.push_back(IdOf(*type.Get()));
+    }
+    return interfaces;
+}
+
+// Building a proxy resolves every argument type of every method, also those from another library.
+HRESULT BuildProxy(const IID& id)
+{
+    return com::Guard([&] {
+        CLSID factoryId;
+        com::Ptr<IPSFactoryBuffer> factory;
+        com::Check(CoGetPSClsid(id, &factoryId));
+        com::Check(CoGetClassObject(factoryId, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(factory.GetAddressOf())));
+        com::Ptr<IRpcProxyBuffer> proxy;
+        com::Ptr<IUnknown> face;
+        return factory->CreateProxy(nullptr, id, proxy.GetAddressOf(), reinterpret_cast<void**>(face.GetAddressOf()));
+    });
+}
+
+TEST(TypeLibraries, EveryInterfaceCanCrossApartments)
+{
+    for (const com::TypeLibraryId& library : {FdtLibrary, CompanionLibrary}) {
+        const std::vector<IID> interfaces = InterfacesOf(library);
+        ASSERT_FALSE(interfaces.empty());
+        for (const IID& id : interfaces)
+            EXPECT_EQ(BuildProxy(id), S_OK) << testing::PrintToString(com::ToString(id));
+    }
+}
+
+// In this ABI a pointer to a virtual method starts with the method's offset in the table, plus one.
+template <typename Method>
+size_t SlotOf(Method method)
+{
+    size_t offset = 0;
+    std::memcpy(&offset, &method, sizeof offset);
+    return offset / sizeof(void*);
+}
+
+// Both sides of every other test are built from the same header, so only this one notices a lost placeholder.
+TEST(TypeLibraries, MethodsBehindReservedSlotsStayInPlace)
+{
+    EXPECT_EQ(SlotOf(&IDtmEvents::OnPrint), 15U);
+    EXPECT_EQ(SlotOf(&IDtmEvents::OnOnlineStateChanged), 17U);
+    EXPECT_EQ(SlotOf(&IDtmEvents::OnScanResponse), 21U);
+    EXPECT_EQ(SlotOf(&IExplorerViewEvents::OnExplorerViewB), 10U);
+    EXPECT_EQ(SlotOf(&IFdtTopology::GetChildNodes), 8U);
+    EXPECT_EQ(SlotOf(&IFdtTopology::ReleaseDTMForSystemTag), 14U);
+    EXPECT_EQ(SlotOf(&IDTMUIServices::LookUpText), 10U);
+    EXPECT_EQ(SlotOf(&IDTMUIServices::GetStatusDocument), 14U);
+}
+
+} // namespace
