@@ -18,6 +18,8 @@ public:
     // All four outlive the manager.
     void Initialize(IDTMStatus& status, IDTMNotification& notification, CUIManager& uiManager,
                     IDTMBaseCallback& callback);
+    // Back to no functions and an empty document.
+    void Clear();
 
     // Each writes an entry into the document and registers its function.
     CFunctionBase& AddStandardFunction(long id, ApplicationId applicationId, const std::wstring& progId,
@@ -51,6 +53,7 @@ public:
                                       ApplicationId applicationId) const;
 
 private:
+    bool IsInitialized() const { return m_status != nullptr; }
     static long GetFunctionId(const std::wstring& functionCall);
     IFunction* FindFunction(long id) const;
     xml::Node AppendEntry(const std::wstring& element, long id, const Attributes& particulars);

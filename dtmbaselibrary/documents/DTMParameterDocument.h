@@ -61,11 +61,10 @@ public:
 private:
     void Unload();
     void Translate();
-    void FillTemplate();
-    void FillTag();
-    void FillStorageState();
-    void FillDeviceType();
-    void FillChannels();
+    void FillTemplate(const Owner& owner);
+    void FillStorageState(const Owner& owner);
+    void FillDeviceType(const Owner& owner);
+    void FillChannels(const Owner& owner);
 
     std::optional<Owner> m_owner;
     bool m_startsFromTemplate = false;
