@@ -19,10 +19,12 @@ Ptr<IUnknown> ObjectBase::Activate(ObjectBase* object, IUnknown* outer)
     return own;
 }
 
-HRESULT ObjectBase::OwnUnknown::QueryInterface(const IID& id, void** result)
+// The marshaller passes ids that lie unaligned in its format strings.
+[[gnu::no_sanitize("alignment")]] HRESULT ObjectBase::OwnUnknown::QueryInterface(const IID& unalignedId, void** result)
 {
     if (!result)
         return E_POINTER;
+    const IID id = unalignedId;
     IUnknown* found = id == IID_IUnknown ? this : m_object.FindInterface(id);
     *result = found;
     if (!found)

@@ -60,7 +60,7 @@ struct Chain : Interface {
 template <class... Entries>
 class ComObject : public ObjectBase, public Entries... {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(const IID& id, void** result) final
+    [[gnu::no_sanitize("alignment")]] HRESULT STDMETHODCALLTYPE QueryInterface(const IID& id, void** result) final
     {
         return Identity().QueryInterface(id, result);
     }

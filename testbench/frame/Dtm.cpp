@@ -99,12 +99,11 @@ void Dtm::StopCommunication()
     Insist(ReleaseCommunication(), "ReleaseCommunication");
 }
 
+// A DTM holds a reference to itself until PrepareToRelease, which most states refuse.
 void Dtm::Close()
 {
-    AdvanceToReleasableState();
-    if (const std::wstring state = State(); !state.empty()) {
-        if (state != L"Zombie")
-            Insist(PrepareToRelease(), "PrepareToRelease");
+    PumpPending(); // completes a release that is under way
+    if (m_dtm && !m_terminated && BeginRelease()) {
         if (m_frame.Offers(__uuidof(IDtmEvents)))
             Insist(WaitUntilPreparedToRelease(), "OnPreparedToRelease");
         PumpPending();
@@ -112,17 +111,23 @@ void Dtm::Close()
     Release();
 }
 
-// A DTM holds a reference to itself until PrepareToRelease, which most states refuse.
-void Dtm::AdvanceToReleasableState()
+bool Dtm::BeginRelease()
 {
-    if (State() == L"Up")
-        Insist(InitNewDataSet() == S_OK, "IPersistStreamInit::InitNew");
-    if (const std::wstring state = State(); state == L"NewCreated" || state == L"ExistingCreated")
+    if (State().empty()) {
+        // It has no device type yet or has terminated, and only trying tells which.
+        if (PrepareToRelease())
+            return true;
+        InitNewDataSet();
+        return Environment() && PrepareToRelease();
+    }
+    if (State() == L"ExistingCreated")
         Insist(Environment(), "Environment");
     if (State() == L"Running")
         Insist(Config(), "Config");
     if (IsCommunicating(State()))
         StopCommunication();
+    Insist(PrepareToRelease(), "PrepareToRelease");
+    return true;
 }
 
 HRESULT Dtm::InitNewDataSet()
@@ -190,7 +195,8 @@ bool Dtm::PrepareToRelease()
 
 bool Dtm::WaitUntilPreparedToRelease(Timeout timeout)
 {
-    return WaitFor(Call::OnPreparedToRelease, timeout);
+    m_terminated = m_terminated || WaitFor(Call::OnPreparedToRelease, timeout);
+    return m_terminated;
 }
 
 bool Dtm::WaitFor(Call completion, Timeout timeout)

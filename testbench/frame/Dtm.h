@@ -72,7 +72,7 @@ public:
 
     // What its user interface would ask and do.
     std::wstring Status() const; // the DTMInfo document
-    std::wstring State() const;  // "Configured", "Online" and so on; empty once it has terminated
+    std::wstring State() const;  // "Configured", "Online" and so on; empty without a device type and once terminated
     std::wstring Item(const std::wstring& name) const;
     bool SetItem(const std::wstring& name, const std::wstring& value);
     // Edits the items and applies them, under the data set's lock.
@@ -88,12 +88,13 @@ public:
 private:
     com::Ptr<IChannelDictionaryLookup> Channels() const;
     com::Ptr<IFdtChannel> ChannelAt(com::Variant key) const;
-    void AdvanceToReleasableState();
+    bool BeginRelease();
     bool WaitFor(Call completion, Timeout timeout);
 
     Frame& m_frame;
     std::wstring m_systemTag;
     com::Ptr<IDtm> m_dtm;
+    bool m_terminated = false;
     unsigned m_scanCount = 0;
 };
 

@@ -12,7 +12,7 @@ using testbench::AskText;
 using testbench::ReferenceCount;
 using testing::ElementsAre;
 
-class NamedChannel final : public com::ComObject<com::Dual<IFdtChannel, FdtLibrary>> {
+class NamedChannel final : public com::ComObject<com::Dual<IFdtChannel, FdtLibrary, IDispatch>> {
 public:
     explicit NamedChannel(std::wstring path) : m_path(std::move(path)) {}
 
