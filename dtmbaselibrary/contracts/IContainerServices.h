@@ -36,6 +36,7 @@ public:
     virtual std::vector<std::wstring> GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& channelPath) = 0;
 
     // The DTMs below a channel of our own, which is named by its key in the channel dictionary.
+    // The dictionary belongs to the frame's thread, and so do these three.
     virtual std::vector<std::wstring> GetChildren(const std::wstring& channelName) = 0;
     virtual void DeleteChild(const std::wstring& channelName, const std::wstring& child) = 0;
     virtual std::wstring CreateChild(const std::wstring& channelName, const std::wstring& child) = 0;

@@ -8,6 +8,7 @@ class CDeviceType;
 class CDTMInformationDocument;
 class CDTMParameterDocument;
 
+// The core raises only the four around a load and a save.
 enum class DtmEvent {
     StateChanged = 1,
     BeforeLoad = 2,
@@ -49,7 +50,8 @@ public:
     virtual void Callback_InitializeLogging() {}
     virtual void Callback_SetLanguage(const std::wstring& /*language*/) {}
     virtual bool Callback_AcceptDeviceType(const CDeviceType&) { return false; }
-    // For a new data set and before the first load of a stored one.
+    // For a new data set and before the first load of a stored one. After a failed load it comes again, with the
+    // persistent objects, functions and channels of the first time removed.
     virtual void Callback_InitNew(CDeviceType&) {}
     virtual bool Callback_SetCommunication() { return true; }
     virtual ReleaseAnswer Callback_BeginRelease() { return ReleaseAnswer::Finished; }

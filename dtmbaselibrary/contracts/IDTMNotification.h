@@ -23,6 +23,7 @@ public:
     // A success also marks the data set as equal to the device's.
     virtual void SignalUploadFinished(const std::wstring& invokeId, bool success) = 0;
     virtual void SignalDownloadFinished(const std::wstring& invokeId, bool success) = 0;
+    // On the frame's thread only, which the functions belong to.
     virtual void SignalPrint(long functionId, bool checkPrintable) = 0;
 
     // Opens or closes a transaction. True when the frame accepted.

@@ -149,7 +149,12 @@ private:
     template <class Work>
     void Attempt(const CLocation& location, Work&& work) const noexcept
     {
-        LogErrors([this] { return GetTag(); }, location.Unnamed(), work);
+        LogErrors([this] { return GetTag(); }, location, work);
+    }
+
+    static bool IsAccepted(HRESULT result, VARIANT_BOOL answer)
+    {
+        return SUCCEEDED(result) && com::IsVariantTrue(answer);
     }
 
     void Log(LogLevel level, const CLocation& location, std::wstring_view message = {},
@@ -157,14 +162,22 @@ private:
     void ReleaseDevice();
     void LeaveProcess();
     void DiscardFunctionsAndChannels();
+    void CreateChannelDictionary(HMODULE module);
+    void SelfRegistration(HMODULE module) const;
+
+    // True when the flag had the other value.
+    bool ChangeFlag(std::atomic<bool>& flag, bool value, const wchar_t* attribute);
     [[noreturn]] void Reject(const CLocation& location, const std::wstring& condition) const;
 
     void Signal(const CLocation& location, std::wstring_view event, const std::function<HRESULT(IDtmEvents&)>& call);
     void LogFailedEvent(const CLocation& location, std::wstring_view event, HRESULT result) const;
     void SignalExplorerView(ExplorerViewEvent event, const std::wstring& first, const std::wstring& second);
+    void SignalOtherScanResponse(const std::wstring& invokeId, const std::wstring& response);
     void MarkTransferred();
 
-    bool AskContainer(FrameCall condition, ContainerRequest request);
+    bool AskContainer(const CLocation& location, FrameCall condition, ContainerRequest request,
+                      std::wstring_view successMessage, std::wstring_view failureMessage);
+    bool PostCloseRequest(const std::wstring& invokeId) const;
     bool RequiresProtocol(IDtm* child, const std::wstring& protocolId);
     com::Ptr<IFdtTopology> RequireTopology(const CLocation& location) const;
     com::Bstr GetChannelPath(const std::wstring& channelName) const;
@@ -174,11 +187,13 @@ private:
     static inline std::atomic<int> m_borrowedDtmCount = 0;
 
     // Held while the device or the decoupler is in use, so that Terminate waits for that.
-    mutable std::mutex m_ownerMutex;
+    mutable std::recursive_mutex m_ownerMutex;
     IDTMBaseCallback* m_device = nullptr;
     CMessageDecoupler* m_decoupler = nullptr;
     std::wstring m_lastTag;
 
+    // Held from a change until its notification is queued, so that the last notification tells the current value.
+    std::mutex m_changeMutex;
     std::atomic<bool> m_terminated = false;
     std::atomic<DataSetState> m_dataSetState = DataSetState::Default;
     std::atomic<bool> m_modifiedInDevice = false;

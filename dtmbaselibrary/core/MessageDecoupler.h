@@ -19,7 +19,8 @@ public:
 private:
     std::optional<LRESULT> OnMessage(const win::Message& message) override;
     void OnFinalMessage() override;
-    std::optional<std::wstring> TakeCloseRequest();
+    void DeliverCloseRequest();
+    void StopPosting();
 
     IDecoupledMessages* m_owner = nullptr;
 

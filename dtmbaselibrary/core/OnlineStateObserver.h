@@ -22,7 +22,7 @@ private:
     void UseIDtmEvents(DtmState previous, DtmState current);
     void UseIDtmEvents2(DtmState previous, DtmState current, const std::wstring& argument);
     std::wstring MakeTransitionDocument(DtmState previous, DtmState current, const std::wstring& argument) const;
-    void LogFailure(const CLocation& location, HRESULT result) const;
+    void Report(const CLocation& location, const std::function<HRESULT()>& callFrame) const;
 
     CStateTracker& m_tracker;
     IFdtInterfaceAccess& m_frame;

@@ -61,7 +61,7 @@ private:
     ControlPtr FindControl(const std::wstring& controlName, long functionId) const; // the caller holds the lock
     ControlPtr TakeControl(const std::wstring& invokeId);
     std::vector<std::wstring> CopyInvocationIds() const;
-    void RemoveNotifications(const ControlPtr& target);
+    void RemoveNotifications(const ControlPtr& target); // all of them for a null target
     void DestroyControl(RegisteredControl& record);
     bool BeginClosing();
 

@@ -1,0 +1,59 @@
+#include "dtmbaselibrary/core/MessageDecoupler.h"
+
+#include <utility>
+
+void CMessageDecoupler::Create(IDecoupledMessages& owner)
+{
+    Window::Create({});
+    m_owner = &owner;
+    const std::scoped_lock lock(m_mutex);
+    m_target = Hwnd();
+}
+
+bool CMessageDecoupler::PostShutdown()
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_target && PostMessageW(m_target, ShutdownMessage, 0, 0);
+}
+
+bool CMessageDecoupler::PostCloseRequest(const std::wstring& invokeId)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_target || !PostMessageW(m_target, CloseRequestMessage, 0, 0))
+        return false;
+    m_closeRequests.push_back(invokeId);
+    return true;
+}
+
+std::optional<LRESULT> CMessageDecoupler::OnMessage(const win::Message& message)
+{
+    switch (message.id) {
+    case ShutdownMessage: SendMessageW(Hwnd(), WM_CLOSE, 0, 0); return TRUE;
+    case CloseRequestMessage: DeliverCloseRequest(); return TRUE;
+    case WM_DESTROY: StopPosting(); return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+void CMessageDecoupler::OnFinalMessage()
+{
+    if (IDecoupledMessages* owner = std::exchange(m_owner, nullptr))
+        owner->OnDecouplerDestroyed();
+}
+
+void CMessageDecoupler::DeliverCloseRequest()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_closeRequests.empty())
+        return;
+    const std::wstring invokeId = std::move(m_closeRequests.front());
+    m_closeRequests.pop_front();
+    lock.unlock();
+    m_owner->OnDecoupledMessage(CloseRequestMessage, invokeId);
+}
+
+void CMessageDecoupler::StopPosting()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_target = nullptr;
+}
