@@ -79,26 +79,28 @@ private:
     };
 
     // The frames of the methods. The DTM stays alive until the work returns, and once it is gone the work is not
-    // run. What it throws is logged, and leaves the result false or empty.
+    // run. What it throws is logged, and leaves the result false, empty or null.
     template <class Work>
     bool Guarded(const CLocation& location, Work&& work) const noexcept;
     template <class Work>
     HRESULT ReturnFlag(const CLocation& location, VARIANT_BOOL* result, Work&& work) const noexcept;
     template <class Work>
     HRESULT ReturnText(const CLocation& location, BSTR* result, Work&& work) const noexcept;
+    template <class Work>
+    HRESULT ReturnTextOrNull(const CLocation& location, BSTR* result, Work&& work) const noexcept;
     template <class Request>
     HRESULT Forward(const CLocation& location, DtmCall call, VARIANT_BOOL* result, Request&& request) const noexcept;
     static HRESULT Decline(VARIANT_BOOL* result);
 
     IUnknown* FindInterface(const IID& id) override;
-    IJobHandlerBase& JobHandler(const CLocation& location) const;
+    IJobHandlerBase& JobHandler(const CLocation& location, DtmCall call) const;
 
     bool IsProtocolSupported(const std::wstring& protocolId) const;
     std::wstring WriteSupportedProtocols() const;
 
     CChannelProperties Properties() const;
-    std::wstring WriteParameters(const xml::Document& document) const;
-    void TakeParameters(const std::wstring& protocolId, const std::wstring& text);
+    std::wstring WriteParameters(xml::Document document) const;
+    void TakeParameters(const CLocation& location, const std::wstring& protocolId, const std::wstring& text);
 
     bool ServesChild(CDTMProxy& child) const;
     HRESULT NotifyChildChanged(const CLocation& location, DtmCall call, BSTR childSystemTag, ChildChange change);
@@ -139,5 +141,15 @@ HRESULT CChannel::ReturnText(const CLocation& location, BSTR* result, Work&& wor
         std::wstring text;
         Guarded(location, [&] { text = work(); });
         return com::Bstr(text).Detach();
+    });
+}
+
+template <class Work>
+HRESULT CChannel::ReturnTextOrNull(const CLocation& location, BSTR* result, Work&& work) const noexcept
+{
+    return com::Return(result, [&] {
+        com::Bstr text;
+        Guarded(location, [&] { text = com::Bstr(work()); });
+        return text.Detach();
     });
 }

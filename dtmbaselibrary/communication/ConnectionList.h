@@ -14,7 +14,7 @@ public:
     bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
     std::vector<std::wstring> GetIds() const;
 
-    void AddConnection(std::shared_ptr<CConnection> connection);
+    void AddConnection(const std::shared_ptr<CConnection>& connection);
     // Both give null when there is none. Removing the empty id takes the first.
     std::shared_ptr<CConnection> Find(const std::wstring& id) const;
     std::shared_ptr<CConnection> Remove(const std::wstring& id);

@@ -22,8 +22,6 @@ protected:
     void PostResponse(bool success, std::wstring response);
 
 private:
-    std::wstring CreateVersionDocument() const;
-
     std::shared_ptr<CConnection> m_connection;
     bool m_success = false;
     SchemaVersion m_fdtVersion;

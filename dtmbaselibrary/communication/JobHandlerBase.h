@@ -63,7 +63,7 @@ private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
 
     template <class Work>
-    bool Guarded(Work&& work, const CLocation& location = "") const;
+    void Guarded(Work&& work, const CLocation& location = "") const;
     template <class Factory>
     bool Accept(Factory&& createJob);
     template <class Work>
@@ -71,7 +71,8 @@ private:
 
     void StopQueues();
     void RemoveJobsOfConnection(const std::wstring& reference);
-    void LoseConnection(const CConnection& connection);
+    void AwaitRunningDelivery();
+    void ReportLoss(const CConnection& connection);
     void DestroyConnection(std::shared_ptr<CConnection> connection);
 
     IDTMStatus& m_status;

@@ -92,7 +92,7 @@ HRESULT CBaseException::SetComErrorInfo(const CLSID& classId, const IID& interfa
         information->SetDescription(GetDescription().data());
         SetErrorInfo(0, com::Query<IErrorInfo>(information.Get()).Get());
     });
-    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, m_code);
+    return ToResult(m_code);
 }
 
 std::wstring FormatComErrorReport(const _com_error& error)

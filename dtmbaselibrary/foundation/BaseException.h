@@ -41,4 +41,9 @@ private:
     bool m_isSet = false;
 };
 
+constexpr HRESULT ToResult(ErrorCode code)
+{
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, code);
+}
+
 std::wstring FormatComErrorReport(const _com_error& error);

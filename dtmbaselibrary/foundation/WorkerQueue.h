@@ -8,6 +8,7 @@
 
 #include <list>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace Threading {
@@ -41,19 +42,26 @@ public:
         m_state->stopping = m_state->pauseRequested = false;
     }
 
-    // Lets the worker finish all that is queued and waits for it to end, unless the caller is the worker.
+    // Lets the worker finish all that is queued and waits for it to end, unless the worker is calling.
     void Stop(Wait wait)
     {
         // A message that is dispatched meanwhile may stop or destroy the queue, so only these copies are used.
         const std::shared_ptr<State> state = m_state;
         const std::shared_ptr<win::Thread> thread = state->RequestStop();
-        if (!thread || thread->IsCurrent())
+        if (!thread || IsCalledByWorker())
             return;
         if (wait == Wait::Blocking || !WaitWithMessagePump(thread->Get()))
             thread->Join();
         const std::scoped_lock lock(state->mutex);
         if (state->thread == thread)
             state->thread.reset();
+    }
+
+    // True on the worker, and in a COM call that it has made into another apartment and is waiting for.
+    bool IsCalledByWorker() const
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        return m_state->thread && (m_state->thread->IsCurrent() || m_state->logicalThread == com::LogicalThreadId());
     }
 
     // False, and the item is dropped, when the queue doesn't accept it. An item in an empty queue ends a pause.
@@ -119,6 +127,7 @@ private:
         win::Event wake;
         std::list<Item> items;
         std::shared_ptr<win::Thread> thread;
+        std::optional<GUID> logicalThread;
         bool accepting = false;
         bool pauseRequested = false;
         bool stopping = false;
@@ -157,6 +166,10 @@ private:
     static void Run(State& state, const Handler& handler)
     {
         const com::Apartment apartment;
+        {
+            const std::scoped_lock lock(state.mutex);
+            state.logicalThread = com::LogicalThreadId();
+        }
         for (;;) {
             std::list<Item> taken = state.Dequeue();
             if (taken.empty())

@@ -20,4 +20,12 @@ private:
     bool m_entered;
 };
 
+// COM passes it on from a caller to the thread that serves the call.
+inline GUID LogicalThreadId()
+{
+    GUID id{};
+    CoGetCurrentLogicalThreadId(&id);
+    return id;
+}
+
 } // namespace com

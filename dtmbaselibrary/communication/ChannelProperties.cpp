@@ -1,0 +1,73 @@
+#include "dtmbaselibrary/communication/ChannelProperties.h"
+
+#include "dtmbaselibrary/foundation/Conversions.h"
+#include "dtmbaselibrary/foundation/XMLUtilities.h"
+
+namespace {
+
+struct Property {
+    const wchar_t* name;
+    const wchar_t* query;
+};
+
+constexpr Property Tag{L"tag", CChannelProperties::TagQuery};
+constexpr Property Protection{L"protectedByChannelAssignment", L"/FDT/*/@protectedByChannelAssignment"};
+constexpr Property FrameApplicationTag{L"frameApplicationTag", L"//@frameApplicationTag"};
+
+std::wstring Read(const xml::Document& document, const Property& property)
+{
+    return CXMLUtilities::GetNodeValue(document, property.query, Presence::Optional);
+}
+
+} // namespace
+
+std::wstring CChannelProperties::GetTag() const
+{
+    return Get(Tag.name);
+}
+
+bool CChannelProperties::IsProtected() const
+{
+    return m_hasProtection && CConversions::to_bool(Get(Protection.name));
+}
+
+void CChannelProperties::SetTag(const std::wstring& tag)
+{
+    Set(Tag.name, tag);
+}
+
+void CChannelProperties::StoreFrom(const xml::Document& document)
+{
+    if (m_hasProtection) {
+        if (const std::wstring value = Read(document, Protection); !value.empty())
+            Set(Protection.name, CConversions::to_string(CConversions::to_bool(value)));
+        if (const std::wstring value = Read(document, FrameApplicationTag); !value.empty())
+            Set(FrameApplicationTag.name, value);
+    }
+    SetTag(Read(document, Tag));
+}
+
+void CChannelProperties::LoadInto(const xml::Document& document) const
+{
+    CXMLUtilities::SetNodeValue(document, IdQuery, m_channelId);
+    CXMLUtilities::SetNodeValue(document, Tag.query, GetTag());
+    for (const Property& property : {Protection, FrameApplicationTag}) {
+        if (m_hasProtection && m_store.Contains(MakePropertyKey(property.name)))
+            CXMLUtilities::SetNodeValue(document, property.query, Get(property.name));
+    }
+}
+
+std::wstring CChannelProperties::MakePropertyKey(const std::wstring& name) const
+{
+    return L"ChannelProperty::" + m_channelId + L"::" + name;
+}
+
+std::wstring CChannelProperties::Get(const std::wstring& name) const
+{
+    return com::ToString(m_store.Get(MakePropertyKey(name)));
+}
+
+void CChannelProperties::Set(const std::wstring& name, const std::wstring& value)
+{
+    m_store.Set(MakePropertyKey(name), com::TextVariant(value));
+}

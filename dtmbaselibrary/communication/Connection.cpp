@@ -1,0 +1,32 @@
+#include "dtmbaselibrary/communication/Connection.h"
+
+#include "dtmbaselibrary/foundation/IdGenerator.h"
+
+CConnection::CConnection(IFdtCommunicationEvents& requester)
+    : m_requester(&requester), m_id(CIdGenerator::CreateGuidString())
+{}
+
+com::Ptr<IFdtCommunicationEvents> CConnection::GetCommunication() const
+{
+    if (m_attachedThread == GetCurrentThreadId() && m_attached)
+        return m_attached;
+    return m_requester.Get();
+}
+
+std::wstring CConnection::GetValue(const std::wstring& key) const
+{
+    const auto found = m_values.find(key);
+    return found == m_values.end() ? std::wstring() : found->second;
+}
+
+DWORD CConnection::AttachToThread()
+{
+    m_attached = GetCommunication();
+    return m_attachedThread = GetCurrentThreadId();
+}
+
+void CConnection::DetachFromThread()
+{
+    m_attachedThread = 0;
+    m_attached.Reset();
+}

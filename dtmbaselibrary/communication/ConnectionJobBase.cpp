@@ -1,0 +1,38 @@
+#include "dtmbaselibrary/communication/ConnectionJobBase.h"
+
+#include "dtmbaselibrary/foundation/CatchSequence.h"
+#include "platform/com/Automation.h"
+
+bool CConnectionJobBase::MatchesConnection(const std::wstring& reference) const
+{
+    return reference.empty() || reference == m_reference;
+}
+
+void CConnectionJobBase::InitializeAt(const CLocation& location, const std::wstring& invokeId,
+                                      const std::wstring& reference)
+{
+    if (reference.empty())
+        throw CBaseException(location, ErrorCode::InvalidArgument);
+    SetInvokeId(location, invokeId);
+    m_reference = reference;
+    if (!GetEnvironment().GetConnectionList().Contains(reference))
+        throw CBaseException(location, ErrorCode::InvalidCommunicationReference);
+}
+
+void CConnectionJobBase::ExecuteAt(const CLocation& location)
+{
+    const std::shared_ptr<CConnection> connection = GetEnvironment().GetConnectionList().Find(m_reference);
+    if (!connection || connection->IsClosing())
+        return;
+    const CBaseException error = CollectErrors(location, [&] { DoExecute(*connection); });
+    if (error.IsSet())
+        PostResponse(ReportFailure(error));
+}
+
+void CConnectionJobBase::Deliver(const CConnection& connection, Event event) const
+{
+    LogErrors(GetEnvironment().GetTag(), "", [&] {
+        if (const com::Ptr<IFdtCommunicationEvents> requester = connection.GetCommunication())
+            com::Check((requester.Get()->*event)(com::Bstr(GetInvokeId()), com::Bstr(GetResponse())));
+    });
+}

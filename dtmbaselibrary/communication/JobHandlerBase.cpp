@@ -1,0 +1,226 @@
+#include "dtmbaselibrary/communication/JobHandlerBase.h"
+
+#include "dtmbaselibrary/communication/JobDestroyConnection.h"
+#include "dtmbaselibrary/communication/JobScanBase.h"
+#include "dtmbaselibrary/foundation/XMLLoader.h"
+#include "dtmbaselibrary/foundation/XMLUtilities.h"
+
+namespace {
+
+std::wstring ExtractCommunicationReference(const xml::Node& node)
+{
+    std::wstring reference = CXMLUtilities::GetNodeValue(node, L"//@communicationReference", Presence::Optional);
+    if (reference.empty())
+        reference = CXMLUtilities::GetNodeValue(node, L"//@fftypes:communicationReference", Presence::Optional);
+    return reference;
+}
+
+} // namespace
+
+template <class Work>
+void CJobHandlerBase::Guarded(Work&& work, const CLocation& location) const
+{
+    LogErrors([this] { return GetTag(); }, location, work);
+}
+
+template <class Factory>
+bool CJobHandlerBase::Accept(Factory&& createJob)
+{
+    bool accepted = false;
+    Guarded([&] {
+        if (std::shared_ptr<IJob> job = createJob())
+            accepted = m_executeQueue.Enqueue(std::move(job));
+    });
+    return accepted;
+}
+
+template <class Work>
+void CJobHandlerBase::WhilePaused(Work&& work)
+{
+    m_executeQueue.Pause();
+    m_finishingQueue.Pause();
+    Guarded(work);
+    m_executeQueue.Resume();
+    m_finishingQueue.Resume();
+}
+
+CJobHandlerBase::~CJobHandlerBase()
+{
+    LogErrors(L"", "", [this] { StopQueues(); });
+}
+
+void CJobHandlerBase::Start()
+{
+    m_executeQueue.Start([this](const std::shared_ptr<IJob>& job) { Guarded([&] { job->Execute(); }); });
+    m_finishingQueue.Start([this](const std::shared_ptr<IJob>& job) { Guarded([&] { job->Finish(); }); });
+}
+
+void CJobHandlerBase::Stop()
+{
+    StopQueues();
+    OnStopped();
+}
+
+void CJobHandlerBase::StopQueues()
+{
+    m_executeQueue.SetAccepting(false);
+    RemoveJobsOfConnection({});
+    m_executeQueue.Stop(Threading::Wait::PumpingMessages);
+
+    // Inside an answer the worker can't be waited for. It may then outlive us, so leave it only what doesn't need us.
+    if (m_finishingQueue.IsCalledByWorker()) {
+        m_finishingQueue.RemoveIf(
+            [](const std::shared_ptr<IJob>& job) { return !dynamic_cast<CJobDestroyConnection*>(job.get()); });
+    }
+    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
+        DestroyConnection(std::move(connection));
+    m_finishingQueue.Stop(Threading::Wait::PumpingMessages);
+}
+
+bool CJobHandlerBase::ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
+                                     const std::wstring& protocolId, const std::wstring& request,
+                                     ChannelContext* context)
+{
+    return requester && Accept([&] { return CreateConnectJob(*requester, invokeId, request, protocolId, context); });
+}
+
+bool CJobHandlerBase::DisconnectRequest(const std::wstring& invokeId, const std::wstring& request,
+                                        ChannelContext* context)
+{
+    return Accept([&] { return CreateDisconnectJob(invokeId, request, context); });
+}
+
+bool CJobHandlerBase::TransactionRequest(const std::wstring& invokeId, const std::wstring& request,
+                                         ChannelContext* context)
+{
+    return Accept([&] { return CreateTransactionJob(invokeId, request, context); });
+}
+
+bool CJobHandlerBase::SubTopologyScanRequest(const std::wstring& invokeId, ChannelContext* context)
+{
+    return Accept([&] { return CreateScanJob(invokeId, {}, context); });
+}
+
+bool CJobHandlerBase::ChannelScanRequest(const std::wstring& invokeId, const std::wstring& request,
+                                         ChannelContext* context)
+{
+    return Accept([&] { return CreateScanJob(invokeId, request, context); });
+}
+
+bool CJobHandlerBase::CancelAction(const std::wstring& invokeId, ChannelContext* /*context*/)
+{
+    return CJobScanBase::CancelScan(invokeId);
+}
+
+std::shared_ptr<IJob> CJobHandlerBase::CreateConnectJob(IFdtCommunicationEvents&, const std::wstring&,
+                                                        const std::wstring&, const std::wstring&, ChannelContext*)
+{
+    return nullptr;
+}
+
+std::shared_ptr<IJob> CJobHandlerBase::CreateDisconnectJob(const std::wstring&, const std::wstring&, ChannelContext*)
+{
+    return nullptr;
+}
+
+std::shared_ptr<IJob> CJobHandlerBase::CreateTransactionJob(const std::wstring&, const std::wstring&, ChannelContext*)
+{
+    return nullptr;
+}
+
+std::shared_ptr<IJob> CJobHandlerBase::CreateScanJob(const std::wstring&, const std::wstring&, ChannelContext*)
+{
+    return nullptr;
+}
+
+void CJobHandlerBase::QueueFinish(std::shared_ptr<IJob> job)
+{
+    if (job)
+        m_finishingQueue.Enqueue(std::move(job));
+}
+
+void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)
+{
+    WhilePaused([&] {
+        OnQueuesPaused();
+        AbortByReference(request, context);
+    });
+}
+
+bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelContext* /*context*/)
+{
+    const std::wstring reference =
+        ExtractCommunicationReference(GetXMLLoader().LoadFromString(request, Validation::Off));
+    std::shared_ptr<CConnection> connection = reference.empty() ? nullptr : m_connections.Remove(reference);
+    if (!connection)
+        return false;
+    Guarded([&] { AbortConnection(connection->GetId()); });
+    DestroyConnection(std::move(connection));
+    return true;
+}
+
+void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
+{
+    WhilePaused([&] {
+        OnQueuesPaused();
+        RemoveJobsOfConnection(reference);
+        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference)) {
+            AwaitRunningDelivery();
+            ReportLoss(*connection);
+            DestroyConnection(std::move(connection));
+        }
+    });
+}
+
+// Jobs are dropped connection by connection, so that those of one that opens meanwhile are not lost with them.
+void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
+{
+    WhilePaused([&] {
+        CConnectionList aborted;
+        m_connections.MoveAllTo(aborted);
+        OnQueuesPaused();
+        if (notify == NotifyRequesters::Yes)
+            AwaitRunningDelivery();
+        while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
+            if (notify == NotifyRequesters::Yes)
+                ReportLoss(*connection);
+            DestroyConnection(std::move(connection));
+        }
+    });
+}
+
+// Keeps an abort notice from overtaking the answer that is just being sent.
+void CJobHandlerBase::AwaitRunningDelivery()
+{
+    if (!m_finishingQueue.IsCalledByWorker())
+        m_finishingQueue.PauseAndWait();
+}
+
+void CJobHandlerBase::ReportLoss(const CConnection& connection)
+{
+    Guarded([&] { SendOnAbort(connection); });
+    Guarded([&] { AbortConnection(connection.GetId()); });
+}
+
+void CJobHandlerBase::SendOnAbort(const CConnection& connection)
+{
+    if (const com::Ptr<IFdtCommunicationEvents> requester = connection.GetCommunication()) {
+        const CBaseException error = CollectErrors(
+            "CJobHandlerBase::SendOnAbort", [&] { com::Check(requester->OnAbort(com::Bstr(connection.GetId()))); });
+        if (error.IsSet())
+            LogException(GetTag(), error);
+    }
+}
+
+void CJobHandlerBase::DestroyConnection(std::shared_ptr<CConnection> connection)
+{
+    RemoveJobsOfConnection(connection->GetId());
+    m_finishingQueue.Enqueue(std::make_shared<CJobDestroyConnection>(std::move(connection)));
+}
+
+void CJobHandlerBase::RemoveJobsOfConnection(const std::wstring& reference)
+{
+    const auto matches = [&](const std::shared_ptr<IJob>& job) { return job->MatchesConnection(reference); };
+    m_executeQueue.RemoveIf(matches);
+    m_finishingQueue.RemoveIf(matches);
+}
