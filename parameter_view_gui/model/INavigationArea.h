@@ -53,7 +53,7 @@ public:
     virtual void CollapseAll() = 0;
 
     virtual void SetDisplayMode(NavigationDisplayMode mode) = 0;
-    virtual void OnIApplicationView.hanged(unsigned viewId) = 0;
+    virtual void OnViewStateChanged(unsigned viewId) = 0;
     virtual void UpdateFromApplicationViews(const std::wstring& status) = 0;
     virtual ViewState GetMaxState() const = 0;
     virtual void LoadStateIcons() = 0;

@@ -1,0 +1,114 @@
+#include "parameter_view_gui/controls/FdtIPAddressControl.h"
+
+#include "parameter_view_gui/text/Strings.h"
+#include "parameter_view_gui/text/ValueConversions.h"
+#include "platform/com/Error.h"
+#include "platform/window/Properties.h"
+
+#include <climits>
+
+namespace gui {
+namespace {
+
+constexpr const wchar_t* NoAddress = L"0.0.0.0";
+constexpr size_t FieldCount = 4;
+
+DWORD AddressOf(const std::wstring& text)
+{
+    const std::vector<std::wstring> fields = Split(text, L".");
+    if (fields.size() != FieldCount)
+        return 0;
+    DWORD address = 0;
+    const HRESULT converted = com::Guard([&] {
+        for (const std::wstring& field : fields)
+            address = address << CHAR_BIT | TextToByte(field);
+    });
+    return SUCCEEDED(converted) ? address : 0;
+}
+
+std::optional<LRESULT> RefusePaste(const win::Message& message)
+{
+    return message.id == WM_PASTE ? std::optional<LRESULT>(0) : std::nullopt;
+}
+
+} // namespace
+
+CFdtIPAddressControl::CFdtIPAddressControl(int controlId, const ControlSite& site)
+    : CFdtValueControl(controlId, site), m_storedValue(NoAddress)
+{}
+
+void CFdtIPAddressControl::CreateInputs()
+{
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_INTERNET_CLASSES};
+    InitCommonControlsEx(&classes);
+    CreateChild(m_address, {.className = WC_IPADDRESSW,
+                            .style = ChildStyle | WS_TABSTOP,
+                            .extendedStyle = WS_EX_CLIENTEDGE,
+                            .bounds = InputBounds()});
+}
+
+void CFdtIPAddressControl::AttachWindows(HWND label, HWND icon, HWND address)
+{
+    AttachRow(label, icon, nullptr);
+    m_address.Subclass(address);
+    if (!IsWindowEnabled(address))
+        LockDisabled();
+    for (HWND field = GetWindow(address, GW_CHILD); field && m_attachedFields.size() < FieldCount;
+         field = GetWindow(field, GW_HWNDNEXT))
+        m_attachedFields.emplace_back(RefusePaste).Subclass(field);
+}
+
+std::wstring CFdtIPAddressControl::GetAddressText() const
+{
+    DWORD address = 0;
+    SendMessageW(m_address.Hwnd(), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+    return ULongToText(FIRST_IPADDRESS(address)) + L'.' + ULongToText(SECOND_IPADDRESS(address)) + L'.' +
+           ULongToText(THIRD_IPADDRESS(address)) + L'.' + ULongToText(FOURTH_IPADDRESS(address));
+}
+
+// Setting the same address again would drop the selection of a field that the user is just entering.
+void CFdtIPAddressControl::SetAddressText(const std::wstring& text)
+{
+    const DWORD address = AddressOf(text);
+    DWORD shown = 0;
+    const auto filledFields =
+        static_cast<size_t>(SendMessageW(m_address.Hwnd(), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&shown)));
+    if (filledFields != FieldCount || shown != address)
+        SendMessageW(m_address.Hwnd(), IPM_SETADDRESS, 0, static_cast<LPARAM>(address));
+}
+
+void CFdtIPAddressControl::ReadControlData(const xml::Node& controlData)
+{
+    ReadAvailable(controlData);
+    ReadSemanticError(controlData);
+    ReadLabelAndTooltip(controlData);
+    ReadRefreshing(controlData);
+    ReadModified(controlData);
+    m_storedValue = controlData.Attribute(L"value").value_or(NoAddress);
+    SetAddressText(m_storedValue);
+    ReadEnabled(controlData);
+    ReadVisible(controlData);
+}
+
+std::optional<LRESULT> CFdtIPAddressControl::OnAddressMessage(const win::Message& message)
+{
+    if (message.id != WM_COMMAND || HIWORD(message.wParam) != EN_KILLFOCUS)
+        return std::nullopt;
+    // This brings the field into its range, so it comes before the address is read.
+    const LRESULT result = m_address.DefaultProcessing(message);
+    OnFieldLeft();
+    return result;
+}
+
+void CFdtIPAddressControl::OnFieldLeft()
+{
+    const std::wstring address = GetAddressText();
+    if (address == m_storedValue || win::ContainsFocus(m_address.Hwnd()) || AreEventsBlocked())
+        return;
+    m_storedValue = address;
+    CTextDataSetEvent event(Source(), address, true);
+    Raise(event);
+    RefreshState();
+}
+
+} // namespace gui
