@@ -80,12 +80,11 @@ void Node::RemoveAttribute(std::wstring_view name) const
 
     // Unless it is asked to hand the attribute back, Wine frees it under those who still hold it.
     com::Ptr<IXMLDOMNode> removed;
-    const std::wstring uri = attribute.NamespaceUri();
-    if (uri.empty())
-        com::Check(attributes->removeNamedItem(com::Bstr(name), removed.GetAddressOf()));
-    else
-        com::Check(
-            attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()), com::Bstr(uri), removed.GetAddressOf()));
+    if (attributes->removeNamedItem(com::Bstr(attribute.Name()), removed.GetAddressOf()) == S_OK)
+        return;
+    const com::Bstr uri(attribute.NamespaceUri());
+    const com::Bstr storedName(attribute.NamespaceUri().empty() ? attribute.Name() : attribute.BaseName());
+    com::Check(attributes->removeQualifiedItem(storedName, uri, removed.GetAddressOf()));
 }
 
 } // namespace xml

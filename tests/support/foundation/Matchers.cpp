@@ -1,0 +1,53 @@
+#include "tests/support/foundation/Matchers.h"
+
+#include "dtmbaselibrary/foundation/Conversions.h"
+
+#include <set>
+
+namespace {
+
+std::wstring Canonical(const xml::Node& node)
+{
+    if (!node.IsElement())
+        return node.Text();
+    std::set<std::wstring> attributes;
+    for (const xml::Node& attribute : node.Attributes())
+        attributes.insert(L" " + attribute.Name() + L"='" + attribute.Value() + L"'");
+
+    std::wstring text = L"<" + node.Name() + L"{" + node.NamespaceUri() + L"}";
+    for (const std::wstring& attribute : attributes)
+        text += attribute;
+    text += L">";
+    for (const xml::Node& child : node.Children())
+        text += Canonical(child);
+    return text + L"</>";
+}
+
+xml::Document Parse(const std::wstring& text)
+{
+    const xml::Document document = xml::Document::Parse(text);
+    if (!document)
+        throw std::runtime_error("Not XML: " + CConversions::to_ansi(text));
+    return document;
+}
+
+} // namespace
+
+void PrintTo(const CBaseException& error, std::ostream* out)
+{
+    *out << static_cast<int>(error.GetErrorCode()) << " "
+         << CConversions::to_ansi(error.GetDescription() + L": " + error.GetDetails() + L"\n" + error.GetLocation());
+}
+
+std::wstring CanonicalXml(const std::wstring& text)
+{
+    return Canonical(Parse(text).Root());
+}
+
+std::vector<std::wstring> ValuesAt(const std::wstring& text, std::wstring_view query)
+{
+    std::vector<std::wstring> values;
+    for (const xml::Node& match : Parse(text).SelectAll(query))
+        values.push_back(match.Value());
+    return values;
+}
