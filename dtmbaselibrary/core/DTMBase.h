@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dtmbaselibrary/communication/IChannelAdministration.h"
 #include "dtmbaselibrary/contracts/IContainerServices.h"
 #include "dtmbaselibrary/contracts/IDTMBaseCallback.h"
 #include "dtmbaselibrary/contracts/IDTMNotification.h"
 #include "dtmbaselibrary/contracts/IDTMStatus.h"
-#include "dtmbaselibrary/contracts/IDecoupledMessages.h"
 #include "dtmbaselibrary/contracts/IFdtInterfaceAccess.h"
+#include "dtmbaselibrary/core/MessageDecoupler.h"
+#include "dtmbaselibrary/foundation/ErrorCode.h"
 #include "dtmbaselibrary/foundation/Logger.h"
 #include "platform/com/Module.h"
 
@@ -15,15 +17,18 @@
 
 class CDTMBaseImpl;
 class CFunctionManager;
-class CMessageDecoupler;
 class CPersistenceManager;
+class CXMLTagFilterBase;
 
 // One DTM. A device derives from it and overrides the callbacks; CDTMCore forwards each COM method to the entry point
 // of the same name.
 //
 // It is always owned by a shared_ptr. A thread that may outlive the frame's use of the DTM holds shared_from_this(),
 // and the destructor may then run on that thread.
-class CDTMBase : public IDTMBaseCallback, public IDecoupledMessages, public std::enable_shared_from_this<CDTMBase> {
+class CDTMBase : public IDTMBaseCallback,
+                 public IChannelAdministration,
+                 public IDecoupledMessages,
+                 public std::enable_shared_from_this<CDTMBase> {
 public:
     CDTMBase();
     CDTMBase(const CDTMBase&) = delete;
@@ -45,6 +50,10 @@ public:
     CPersistenceManager& GetPersistenceManager() const;
     CFunctionManager& GetFunctionManager() const;
     CDeviceType& GetDeviceType() const;
+    com::Ptr<IFdtChannel> CreateChannel(const ChannelData& data) override;
+    void AddChannel(const std::wstring& key, IFdtChannel& channel) override;
+    com::Ptr<IChannelDictionaryLookup> GetChannelDictionary() override;
+    void ClearChannels() override;
 
     // IDtm and IDtm2: the life of the DTM.
     HRESULT _Environment(BSTR systemTag, IFdtContainer* container, VARIANT_BOOL* result);
@@ -122,6 +131,7 @@ private:
     using Condition = std::optional<DtmCall>;
     using Work = std::function<void()>;
     using TextWork = std::function<std::wstring()>;
+    using TagFilter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;
 
     static constexpr Condition AnyState = std::nullopt;
 
@@ -132,6 +142,9 @@ private:
     HRESULT EntryPoint(const CLocation& name, Condition condition, BSTR* result, const TextWork& work);
     // The same without a result. True when the work ended normally.
     bool EntryPoint(const CLocation& name, Condition condition, const Work& work);
+    // The same for the methods whose failure is also a COM error.
+    HRESULT ReportingEntryPoint(const CLocation& name, const Work& work);
+    HRESULT ReportingEntryPoint(const CLocation& name, BSTR* result, const TextWork& work);
 
     // What all entry points run their work through. The first logs a failure, the others also make it a COM error.
     bool RunLogged(const CLocation& name, Condition condition, const Work& work);
@@ -142,22 +155,23 @@ private:
     bool LogFailure(const CLocation& location, const Work& work) const noexcept;
     void SignalError(const CLocation& location, ErrorCode code) const;
     void RequireIdle(const CLocation& location) const;
+    void DropCommunication();
 
     void OnDecoupledMessage(UINT message, const std::wstring& text) override;
     void OnDecouplerDestroyed() override;
     void AsynchronousReleaseDTM();
-    void FinishRelease();
+    void FinishPendingRelease();
 
     void EnterEnvironment(BSTR systemTag, IFdtContainer* container);
     FdtVersion ChooseFdtVersion(const CLocation& location, const std::wstring& versionDocument) const;
+    std::wstring AdaptToFrame(const CLocation& name, std::wstring text, TagFilter filter) const;
     std::wstring BuildInformationXML();
-    std::wstring BuildStatusXML() const;
-    bool TakeParameters(const CLocation& location, const std::wstring& text);
+    bool TakeParameters(const CLocation& name, const std::wstring& text);
 
     com::ModuleLock m_moduleLock;
+    CMessageDecoupler m_decoupler;
     const std::shared_ptr<CDTMBaseImpl> m_impl;
     com::Ptr<IDtm> m_ownDtm;
-    std::shared_ptr<CMessageDecoupler> m_decoupler;
     bool m_initialized = false;
     // The frame may release the DTM from within a call that an entry point makes. The release then waits for it.
     unsigned m_activeCalls = 0;

@@ -1,0 +1,138 @@
+#include "dtmbaselibrary/core/DTMBase.h"
+
+#include "dtmbaselibrary/core/DTMBaseImpl.h"
+#include "dtmbaselibrary/foundation/BaseException.h"
+
+HRESULT CDTMBase::_InitNew(BSTR deviceType, VARIANT_BOOL* result)
+{
+    const CLocation name("CDTMBase::_InitNew");
+    return EntryPoint(name, DtmCall::InitNew, result, [&] {
+        const std::wstring document = com::ToString(deviceType);
+        CDeviceType offered(document, &Status());
+        if (!Callback_AcceptDeviceType(offered)) {
+            SignalError(name, ErrorCode::DeviceTypeNotSupported);
+            Log(LogLevel::Error, name, L"Device type was not accepted!", document);
+            return false;
+        }
+        m_impl->InitializeDevice(offered);
+        Status().SetState(DtmState::Running);
+        return true;
+    });
+}
+
+HRESULT CDTMBase::_Config(BSTR userInfo, VARIANT_BOOL* result)
+{
+    return EntryPoint("CDTMBase::_Config", DtmCall::Config, result, [&] {
+        m_impl->SetUserInfo(com::ToString(userInfo));
+        Status().SetState(DtmState::Configured);
+        return true;
+    });
+}
+
+HRESULT CDTMBase::_SetCommunication(IFdtCommunication* communication, VARIANT_BOOL* result)
+{
+    return EntryPoint("CDTMBase::_SetCommunication", DtmCall::SetCommunication, result, [&] {
+        m_impl->SetCommunication(communication);
+        Status().SetState(DtmState::CommunicationSet);
+        bool accepted = false;
+        LogFailure("", [&] { accepted = Callback_SetCommunication(); });
+        if (!accepted)
+            DropCommunication();
+        return accepted;
+    });
+}
+
+HRESULT CDTMBase::_PrepareToReleaseCommunication(VARIANT_BOOL* result)
+{
+    const CLocation name("CDTMBase::_PrepareToReleaseCommunication");
+    return EntryPoint(name, DtmCall::PrepareToReleaseCommunication, result, [&] {
+        RequireIdle(name);
+        const ReleaseAnswer answer = Callback_BeginRelease();
+        if (answer == ReleaseAnswer::Finished)
+            Notification().SignalPreparedToReleaseCommunication();
+        return answer != ReleaseAnswer::Refused;
+    });
+}
+
+HRESULT CDTMBase::_ReleaseCommunication(VARIANT_BOOL* result)
+{
+    return EntryPoint("CDTMBase::_ReleaseCommunication", DtmCall::ReleaseCommunication, result, [&] {
+        if (!Callback_ReleaseCommunication())
+            return false;
+        DropCommunication();
+        return true;
+    });
+}
+
+HRESULT CDTMBase::_PrepareToDelete(VARIANT_BOOL* result)
+{
+    const CLocation name("CDTMBase::_PrepareToDelete");
+    return EntryPoint(name, DtmCall::PrepareToDelete, result, [&] {
+        RequireIdle(name);
+        if (!Callback_PrepareToDelete())
+            return false;
+        if (m_impl->GetUIManager().HasControls())
+            throw CBaseException(name, ErrorCode::OpenViews);
+        Status().SetState(DtmState::Destroyed);
+        return true;
+    });
+}
+
+HRESULT CDTMBase::_PrepareToRelease(VARIANT_BOOL* result)
+{
+    const CLocation name("CDTMBase::_PrepareToRelease");
+    return EntryPoint(name, DtmCall::PrepareToRelease, result, [&] {
+        RequireIdle(name);
+        if (!Callback_PrepareToRelease())
+            return false;
+        m_impl->GetUIManager().Shutdown();
+        if (Status().GetState() == DtmState::Configured)
+            GetPersistenceManager().Flush();
+        Status().SetState(DtmState::Zombie);
+        Trace(name, L"DTM is in zombie state");
+        m_decoupler.PostShutdown();
+        return true;
+    });
+}
+
+void CDTMBase::RequireIdle(const CLocation& location) const
+{
+    if (Status().IsBusy())
+        throw CBaseException(location, ErrorCode::Busy);
+}
+
+void CDTMBase::DropCommunication()
+{
+    m_impl->SetCommunication(nullptr);
+    Status().SetState(DtmState::Configured);
+}
+
+void CDTMBase::OnDecoupledMessage(UINT message, const std::wstring& text)
+{
+    const auto self = shared_from_this();
+    if (message == CloseRequestMessage)
+        ContainerServices().CloseActiveXRequest(text, Delivery::Direct);
+}
+
+void CDTMBase::OnDecouplerDestroyed()
+{
+    const auto self = shared_from_this();
+    AsynchronousReleaseDTM();
+}
+
+// The frame is told at once even while an entry point is still active, because it may be waiting inside that call.
+void CDTMBase::AsynchronousReleaseDTM()
+{
+    Trace("CDTMBase::AsynchronousReleaseDTM");
+    Notification().SignalPreparedToRelease();
+    m_releasePending = true;
+    FinishPendingRelease();
+}
+
+void CDTMBase::FinishPendingRelease()
+{
+    if (m_activeCalls > 0 || !std::exchange(m_releasePending, false))
+        return;
+    Terminate();
+    m_ownDtm.Reset();
+}

@@ -1,0 +1,60 @@
+#include "dtmbaselibrary/core/DTMBase.h"
+
+#include "dtmbaselibrary/persistence/PersistenceManager.h"
+
+namespace {
+
+HRESULT SuccessOrFailure(bool succeeded)
+{
+    return succeeded ? S_OK : E_FAIL;
+}
+
+} // namespace
+
+HRESULT CDTMBase::_GetClassID(CLSID* result)
+{
+    const CLocation name("CDTMBase::_GetClassID");
+    Trace(name);
+    if (!result)
+        return E_POINTER;
+    *result = {};
+    return SuccessOrFailure(RunLogged(name, AnyState, [&] { *result = Callback_GetClassID(); }));
+}
+
+HRESULT CDTMBase::_IsDirty()
+{
+    bool modified = false;
+    EntryPoint("CDTMBase::_IsDirty", AnyState, [&] { modified = GetPersistenceManager().IsModified(); });
+    return modified ? S_OK : S_FALSE;
+}
+
+HRESULT CDTMBase::_Load(IStream* stream)
+{
+    return SuccessOrFailure(EntryPoint("CDTMBase::_Load", DtmCall::PersistLoad, [&] {
+        GetPersistenceManager().Load(stream);
+        Status().SetState(DtmState::ExistingCreated);
+    }));
+}
+
+HRESULT CDTMBase::_Save(IStream* stream, BOOL clearDirty)
+{
+    return SuccessOrFailure(EntryPoint("CDTMBase::_Save", DtmCall::PersistSave,
+                                       [&] { GetPersistenceManager().Save(stream, clearDirty != FALSE); }));
+}
+
+HRESULT CDTMBase::_GetSizeMax(ULARGE_INTEGER* result)
+{
+    const CLocation name("CDTMBase::_GetSizeMax");
+    Trace(name);
+    if (!result)
+        return E_POINTER;
+    *result = {};
+    return SuccessOrFailure(
+        RunLogged(name, AnyState, [&] { result->QuadPart = GetPersistenceManager().CalculatePersistSize(); }));
+}
+
+HRESULT CDTMBase::_InitNew()
+{
+    return SuccessOrFailure(EntryPoint("CDTMBase::_InitNew (IPersistInit)", DtmCall::PersistInitNew,
+                                       [&] { Status().SetState(DtmState::NewCreated); }));
+}
