@@ -18,7 +18,7 @@ void PumpWithoutDeadline(const std::function<bool()>& done)
 
 ApartmentThread::ApartmentThread() : m_thread([this] { Loop(); })
 {
-    m_threadId.wait(0);
+    m_started.Wait();
 }
 
 ApartmentThread::~ApartmentThread()
@@ -62,7 +62,7 @@ void ApartmentThread::Loop()
     {
         const com::Apartment apartment;
         m_threadId = GetCurrentThreadId();
-        m_threadId.notify_all();
+        m_started.Set();
         PumpWithoutDeadline([this] {
             while (const auto work = NextWork())
                 work();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "platform/threading/Event.h"
 
 #include <atomic>
 #include <deque>
@@ -25,7 +25,8 @@ private:
 
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_queue;
-    std::atomic<DWORD> m_threadId = 0;
+    win::Event m_started; // not std::atomic::wait, which can miss its notification with this toolchain
+    DWORD m_threadId = 0;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_stopped = false;
     std::thread m_thread;
