@@ -56,7 +56,8 @@ struct Chain : Interface {
     static bool Answers(const IID& id) { return id == __uuidof(Interface) || (... || (id == __uuidof(Bases))); }
 };
 
-// IUnknown for a list of entries, each a plain interface, a Chain or a Dual. The first that answers an id wins.
+// IUnknown for a list of entries, each a plain interface, a Chain, a Dual, or a class of several interfaces that picks
+// among them with InterfaceFor. The first that answers an id wins.
 template <class... Entries>
 class ComObject : public ObjectBase, public Entries... {
 public:
@@ -80,7 +81,9 @@ private:
     IUnknown* Match(const IID& id)
     {
         Entry* entry = this;
-        if constexpr (requires { Entry::Answers(id); })
+        if constexpr (requires { entry->InterfaceFor(id); })
+            return entry->InterfaceFor(id);
+        else if constexpr (requires { Entry::Answers(id); })
             return Entry::Answers(id) ? entry : nullptr;
         else
             return id == __uuidof(Entry) ? entry : nullptr;
