@@ -32,7 +32,8 @@ quietly() {
 
 # build_targets [TARGET...]: goes on past an error, to show as many as possible. A log gets no progress lines.
 build_targets() {
-    local options=(-C "$BUILD" -j "$JOBS" -k 20)
+    # The load limit keeps several builds on one machine from using up its memory.
+    local options=(-C "$BUILD" -j "$JOBS" -l $((3 * $(nproc))) -k 20)
     [[ -t 2 ]] || options+=(--quiet)
     ninja "${options[@]}" "$@" >&2
 }

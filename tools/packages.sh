@@ -1,7 +1,7 @@
 # Installs what a new Debian 12 machine lacks.
 
 BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools googletest gcc
-    lld-16 libwine-dev wine wine64 wine32:i386 fonts-liberation xvfb xauth xdotool imagemagick)
+    ccache lld-16 libwine-dev wine wine64 wine32:i386 fonts-liberation xvfb xauth xdotool imagemagick)
 
 as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi

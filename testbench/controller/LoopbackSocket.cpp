@@ -1,5 +1,6 @@
 #include "testbench/controller/LoopbackSocket.h"
 
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -12,10 +13,14 @@ void Check(bool succeeded, const char* call)
         throw std::system_error(WSAGetLastError(), std::system_category(), call);
 }
 
+// WinSock stays started for the rest of the process, with a wide margin. The drivers start and clean it up for each
+// exchange; under Wine its count of users drifts when threads do so at once, and at zero every socket is closed.
 void StartWinSock()
 {
+    constexpr int Margin = 10000;
     WSADATA data;
-    Check(WSAStartup(MAKEWORD(2, 2), &data) == 0, "WSAStartup");
+    for (int count = 0; count < Margin; ++count)
+        Check(WSAStartup(MAKEWORD(2, 2), &data) == 0, "WSAStartup");
 }
 
 sockaddr_in LoopbackAddress(std::uint16_t port)
@@ -42,15 +47,14 @@ LoopbackSocket::LoopbackSocket(LoopbackSocket&& other) noexcept
 
 LoopbackSocket::~LoopbackSocket()
 {
-    if (m_socket == INVALID_SOCKET)
-        return;
-    closesocket(m_socket);
-    WSACleanup();
+    if (m_socket != INVALID_SOCKET)
+        closesocket(m_socket);
 }
 
 LoopbackSocket LoopbackSocket::Create()
 {
-    StartWinSock();
+    static std::once_flag started;
+    std::call_once(started, StartWinSock);
     LoopbackSocket created(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     Check(created.m_socket != INVALID_SOCKET, "socket");
     return created;
@@ -80,7 +84,6 @@ std::optional<LoopbackSocket> LoopbackSocket::Accept() const
     const SOCKET accepted = accept(m_socket, nullptr, nullptr);
     if (accepted == INVALID_SOCKET)
         return std::nullopt;
-    StartWinSock();
     SetOption(accepted, IPPROTO_TCP, TCP_NODELAY, TRUE);
     return LoopbackSocket(accepted);
 }

@@ -8,7 +8,7 @@
 
 namespace testbench {
 
-// A TCP socket, with the use of WinSock that it needs. Failures to make one throw std::system_error.
+// A TCP socket on 127.0.0.1. A failure to make one throws std::system_error.
 class LoopbackSocket {
 public:
     // Port 0 takes a free one.
