@@ -24,9 +24,11 @@ std::vector<com::RegistryEntry> ControlEntries(int toolboxBitmapId)
     };
 }
 
-Control::Control(const com::Server& server, int dialogId)
-    : m_server(server), m_dialogId(dialogId), m_naturalExtent(DialogExtent(dialogId)), m_extent(m_naturalExtent)
-{}
+void Control::UseDialog(int dialogId)
+{
+    m_dialogId = dialogId;
+    m_extent = m_naturalExtent = DialogExtent(dialogId);
+}
 
 IUnknown* Control::InterfaceFor(const IID& id)
 {
@@ -73,12 +75,12 @@ HRESULT Control::QuickActivate(QACONTAINER* container, QACONTROL* control)
 
 HRESULT Control::EnumVerbs(IEnumOLEVERB** verbs)
 {
-    return verbs ? OleRegEnumVerbs(m_server.classId, verbs) : E_POINTER;
+    return verbs ? OleRegEnumVerbs(com::GetServer().classId, verbs) : E_POINTER;
 }
 
 HRESULT Control::GetUserType(DWORD form, LPOLESTR* name)
 {
-    return name ? OleRegGetUserType(m_server.classId, form, name) : E_POINTER;
+    return name ? OleRegGetUserType(com::GetServer().classId, form, name) : E_POINTER;
 }
 
 HRESULT Control::GetMiscStatus(DWORD aspect, DWORD* status)
@@ -107,7 +109,7 @@ HRESULT Control::EnumAdvise(IEnumSTATDATA** connections)
 
 HRESULT Control::GetClassID(CLSID* classId)
 {
-    return com::Return(classId, [&] { return m_server.classId; });
+    return com::Return(classId, [&] { return com::GetServer().classId; });
 }
 
 HRESULT Control::GetSizeMax(ULARGE_INTEGER* size)
@@ -117,7 +119,7 @@ HRESULT Control::GetSizeMax(ULARGE_INTEGER* size)
 
 HRESULT Control::InterfaceSupportsErrorInfo(const IID& id)
 {
-    return id == m_server.ownInterface ? S_OK : S_FALSE;
+    return id == com::GetServer().ownInterface ? S_OK : S_FALSE;
 }
 
 HRESULT Control::GetPages(CAUUID* pages)
@@ -127,7 +129,8 @@ HRESULT Control::GetPages(CAUUID* pages)
 
 HRESULT Control::GetClassInfo(ITypeInfo** info)
 {
-    return com::Return(info, [&] { return com::LoadTypeInfo(m_server.library, m_server.classId).Detach(); });
+    return com::Return(info,
+                       [&] { return com::LoadTypeInfo(com::GetServer().library, com::GetServer().classId).Detach(); });
 }
 
 HRESULT Control::GetGUID(DWORD, GUID* id)

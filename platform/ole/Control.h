@@ -10,8 +10,8 @@ namespace ole {
 // The registry entries that mark a server's class as a control; see com::Server::classEntries.
 std::vector<com::RegistryEntry> ControlEntries(int toolboxBitmapId);
 
-// An entry of an interface list: an ActiveX control whose window is a dialog, with no properties and no events.
-// The window exists while the control is in-place active. The object must call Shutdown from its FinalRelease.
+// An entry of an interface list: makes the server's class an ActiveX control with no properties and no events.
+// Its window, a dialog, exists while it is in-place active. The object must call Shutdown from its FinalRelease.
 class Control : public IViewObjectEx,
                 public IOleInPlaceObjectWindowless,
                 public IOleInPlaceActiveObject,
@@ -128,8 +128,8 @@ public:
     STDMETHODIMP GetGUID(DWORD kind, GUID* id) override;
 
 protected:
-    // The dialog's template also gives the control its natural extent.
-    Control(const com::Server& server, int dialogId);
+    // For the object's constructor. The dialog's template also gives the control its natural extent.
+    void UseDialog(int dialogId);
 
     // The window is in place and visible. The container may close the control during this call.
     virtual void OnWindowCreated() = 0;
@@ -161,10 +161,9 @@ private:
     void ActivateUI();
     void ReportFocus(bool hasFocus) const;
 
-    const com::Server& m_server;
-    int m_dialogId;
-    SIZEL m_naturalExtent;
-    SIZEL m_extent;
+    int m_dialogId = 0;
+    SIZEL m_naturalExtent = {};
+    SIZEL m_extent = {};
     com::Ptr<IOleClientSite> m_site;
     com::Ptr<IOleInPlaceSite> m_inPlaceSite; // set while in-place active
     bool m_uiActive = false;
