@@ -1,0 +1,286 @@
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
+#include "dtmbaselibrary/foundation/XMLLoader.h"
+#include "testbench/child/ChildDtm.h"
+#include "testbench/frame/ComCalls.h"
+#include "tests/dtmbaselibrary/communication/OwningDtm.h"
+#include "tests/dtmbaselibrary/communication/ScriptedHandler.h"
+#include "tests/support/foundation/LogCapture.h"
+#include "tests/support/foundation/Matchers.h"
+
+#include <thread>
+
+namespace {
+
+using testbench::Answer;
+using testbench::ChildDtm;
+using testbench::Outcome;
+using testbench::PumpUntil;
+using testbench::Request;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class JobHandler : public testing::Test {
+protected:
+    JobHandler() { handler->Start(); }
+    ~JobHandler() override
+    {
+        gate.Set();
+        handler.reset();
+    }
+
+    std::unique_ptr<ChildDtm> NewChild(const testbench::ChildOptions& options = {})
+    {
+        return std::make_unique<ChildDtm>(frame, Face(channel), options);
+    }
+
+    std::unique_ptr<ChildDtm> ConnectedChild(const testbench::ChildOptions& options = {})
+    {
+        std::unique_ptr<ChildDtm> child = NewChild(options);
+        EXPECT_TRUE(child->Connect().Ok());
+        return child;
+    }
+
+    // Returns once the device is busy with a command, which it is until the gate opens.
+    Request BeginHeldCommand(ChildDtm& child)
+    {
+        const int executed = handler->executed;
+        handler->beforeAnswer.Set([this](const std::wstring&) { gate.Wait(); });
+        Request request = child.BeginCommand(1);
+        EXPECT_TRUE(PumpUntil([&] { return handler->executed > executed; }));
+        return request;
+    }
+
+    // Not for a child with its own thread: Wine keeps a reference to whatever entered the interface table as a proxy.
+    static bool IsLetGo(const ChildDtm& child)
+    {
+        return PumpUntil([&] { return !child.IsSinkHeld(); });
+    }
+
+    testbench::Frame frame;
+    win::Event gate{win::Event::Kind::ManualReset};
+    std::shared_ptr<OwningDtm> dtm = std::make_shared<OwningDtm>();
+    std::unique_ptr<ScriptedHandler> handler = std::make_unique<ScriptedHandler>(dtm->status, dtm->notification);
+    com::Ptr<CChannel> channel = dtm->HartChannel({.jobHandler = handler.get()});
+};
+
+TEST_F(JobHandler, AChildGetsItsAnswersInOrderInItsOwnApartment)
+{
+    for (const bool ownThread : {false, true}) {
+        SCOPED_TRACE(ownThread);
+        const auto child = ConnectedChild({.ownThread = ownThread});
+        const Request first = child->BeginCommand(1, {0x11});
+        const Request second = child->BeginCommand(2, {0x22});
+        const Answer later = child->Await(second);
+        const Answer earlier = child->Await(first);
+        EXPECT_THAT(earlier.data, ElementsAre(0x11));
+        EXPECT_THAT(later.data, ElementsAre(0x22));
+        EXPECT_LT(earlier.arrival, later.arrival);
+        EXPECT_EQ(later.thread, child->ThreadId());
+
+        EXPECT_TRUE(child->Disconnect().Ok());
+        EXPECT_TRUE(ownThread || IsLetGo(*child));
+        EXPECT_EQ(child->Command(1).outcome, Outcome::Refused);
+    }
+    EXPECT_EQ(handler->aborted, 0);
+}
+
+TEST_F(JobHandler, TheVersionGoesOnlyToAChildThatCanTakeIt)
+{
+    EXPECT_THAT(NewChild()->Connect().parentVersion, IsEmpty());
+
+    handler->fdtVersion = {1, 2, 3, 4};
+    EXPECT_THAT(ValuesAt(NewChild()->Connect().parentVersion, L"/FDT/ParentVersion/dtmInfo:FDTVersion/@*"),
+                ElementsAre(L"1", L"2", L"3", L"4"));
+    EXPECT_TRUE(NewChild({.offersEvents2 = false})->Connect().Ok());
+
+    GetXMLLoader().SetSchemaCheck([](const xml::Document&) { return false; });
+    const Answer withoutSchema = NewChild()->Connect();
+    GetXMLLoader().SetSchemaCheck({});
+    EXPECT_TRUE(withoutSchema.Ok());
+    EXPECT_THAT(withoutSchema.parentVersion, IsEmpty());
+}
+
+TEST_F(JobHandler, WhatADeviceThrowsBecomesTheAnswer)
+{
+    const std::wstring busy = CreateCommunicationErrorXML(CommunicationError::Busy, L"Other");
+    const auto child = ConnectedChild();
+    const LogCapture log;
+
+    handler->beforeAnswer.Set(
+        [&](const std::wstring&) { throw CBaseException("Device", ErrorCode::FdtCommunicationError, busy); });
+    EXPECT_EQ(child->Command(1).document, busy);
+    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
+
+    handler->beforeAnswer.Set([](const std::wstring&) { throw std::runtime_error("cable chewed"); });
+    const Answer answer = child->Command(1);
+    EXPECT_EQ(answer.error, L"unknownError");
+    EXPECT_THAT(ValuesAt(answer.document, L"//@tag"), ElementsAre(L"Tag"));
+    EXPECT_EQ(log.Count(LogLevel::Error, L"cable chewed"), 1U);
+
+    const auto turnedAway = NewChild();
+    EXPECT_EQ(turnedAway->Connect().error, L"unknownError");
+    EXPECT_TRUE(IsLetGo(*turnedAway));
+    EXPECT_EQ(child->Disconnect().error, L"unknownError");
+    EXPECT_THAT(handler->GetConnectionList().GetIds(), IsEmpty());
+}
+
+TEST_F(JobHandler, AJobThatThrowsAfterItsAnswerIsNotAnsweredAgain)
+{
+    handler->afterAnswer.Set([](const std::wstring&) { throw std::runtime_error("late"); });
+    const auto child = ConnectedChild();
+    EXPECT_TRUE(child->Command(1).Ok());
+    EXPECT_TRUE(child->Command(2).Ok());
+    handler->Stop();
+    EXPECT_THAT(child->StrayAnswers(), IsEmpty());
+}
+
+TEST_F(JobHandler, ARequestThatWillNeverBeAnsweredIsRefused)
+{
+    const auto child = ConnectedChild();
+    const std::wstring reference = L"<A commandNumber='1' communicationReference='" + child->Reference() + L"'/>";
+    EXPECT_FALSE(handler->TransactionRequest(L"", reference, nullptr));
+    EXPECT_FALSE(handler->TransactionRequest(L"1", L"<A commandNumber='1' communicationReference=''/>", nullptr));
+    EXPECT_FALSE(handler->DisconnectRequest(L"1", L"<A communicationReference='unknown'/>", nullptr));
+    EXPECT_FALSE(handler->DisconnectRequest(L"1", L"no XML", nullptr));
+    EXPECT_FALSE(handler->ConnectRequest(nullptr, L"1", ProtocolId::Hart, L"<A/>", nullptr));
+
+    handler->Stop();
+    EXPECT_EQ(child->Connect().outcome, Outcome::Refused);
+    EXPECT_TRUE(IsLetGo(*child));
+    handler->Start();
+    EXPECT_TRUE(child->Connect().Ok());
+
+    CJobHandlerBase withoutJobs(dtm->status);
+    withoutJobs.Start();
+    EXPECT_FALSE(withoutJobs.SubTopologyScanRequest(L"1", nullptr));
+}
+
+TEST_F(JobHandler, AChildsAbortEndsItsOwnRequestsSilently)
+{
+    const auto child = ConnectedChild();
+    const auto other = ConnectedChild();
+    const Request running = BeginHeldCommand(*child);
+    const Request waiting = child->BeginCommand(2);
+    const Request others = other->BeginCommand(3);
+    const int executed = handler->executed;
+
+    child->Abort();
+    gate.Set();
+    EXPECT_TRUE(other->Await(others).Ok());
+    EXPECT_TRUE(IsLetGo(*child));
+    EXPECT_EQ(handler->executed, executed + 1);
+    EXPECT_FALSE(child->IsAnswered(running) || child->IsAnswered(waiting));
+    EXPECT_THAT(child->Aborts(), IsEmpty());
+    EXPECT_EQ(handler->aborted, 1);
+}
+
+TEST_F(JobHandler, AnAbortNeedsTheReferenceOfAnOpenConnection)
+{
+    const auto child = ConnectedChild();
+    for (const wchar_t* request : {L"", L"<Abort/>", L"<Abort communicationReference='unknown'/>"})
+        handler->Abort(request, nullptr);
+    EXPECT_TRUE(child->Command(1).Ok());
+
+    std::wstring upperCase = child->Reference();
+    CharUpperW(upperCase.data());
+    handler->Abort(L"<Abort xmlns:fftypes='urn:x' fftypes:communicationReference='" + upperCase + L"'/>", nullptr);
+    EXPECT_EQ(handler->aborted, 1);
+    EXPECT_TRUE(IsLetGo(*child));
+}
+
+TEST_F(JobHandler, AConnectionThatAJobFindsBrokenEndsInAnAbortAlone)
+{
+    const auto child = ConnectedChild();
+    const auto other = ConnectedChild();
+    handler->beforeAnswer.Set([this](const std::wstring& reference) {
+        handler->OnConnectionClosed(reference);
+        throw CBaseException("Device", ErrorCode::FdtCommunicationError, L"<FDT/>");
+    });
+    const Request request = child->BeginCommand(1);
+    EXPECT_TRUE(IsLetGo(*child));
+    EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
+
+    handler->beforeAnswer.Set({});
+    EXPECT_TRUE(other->Command(1).Ok());
+    EXPECT_FALSE(child->IsAnswered(request));
+    EXPECT_EQ(handler->aborted, 1);
+}
+
+TEST_F(JobHandler, AbortingAllTellsTheRequestersOnlyWhenAsked)
+{
+    for (const NotifyRequesters notify : {NotifyRequesters::No, NotifyRequesters::Yes}) {
+        const bool told = notify == NotifyRequesters::Yes;
+        const std::unique_ptr<ChildDtm> children[] = {ConnectedChild(), ConnectedChild()};
+        handler->AbortAllConnections(notify);
+        for (const auto& child : children) {
+            EXPECT_TRUE(IsLetGo(*child));
+            EXPECT_EQ(child->Aborts(), told ? std::vector{child->Reference()} : std::vector<std::wstring>());
+        }
+        EXPECT_EQ(handler->aborted, told ? 2 : 0);
+    }
+}
+
+TEST_F(JobHandler, TheLastDisconnectKnowsItEvenWhileTheAnswersWait)
+{
+    const auto first = ConnectedChild();
+    const auto second = ConnectedChild();
+    std::vector<size_t> counts;
+    handler->beforeAnswer.Set([&](const std::wstring&) {
+        counts.push_back(handler->GetConnectionList().GetCount());
+        if (counts.size() == 3)
+            gate.Set();
+    });
+
+    // This thread takes no answer until the gate opens, so the first one holds up the others.
+    first->BeginCommand(1);
+    first->BeginDisconnect();
+    first->BeginDisconnect();
+    const Request last = second->BeginDisconnect();
+    gate.Wait();
+    EXPECT_TRUE(second->Await(last).Ok());
+    EXPECT_THAT(counts, ElementsAre(2, 2, 1));
+}
+
+TEST_F(JobHandler, StopDropsCommandsAnswersConnectsAndLetsGoOfEveryChild)
+{
+    const auto child = ConnectedChild();
+    const auto newcomer = NewChild();
+    BeginHeldCommand(*child);
+    const Request waiting = child->BeginCommand(2);
+    const Request connect = newcomer->BeginConnect();
+
+    // The device stays busy until Stop has begun, which shows in a refusal.
+    std::jthread opener([this] {
+        while (handler->SubTopologyScanRequest(L"probe", nullptr))
+            Sleep(1);
+        Sleep(50);
+        gate.Set();
+    });
+    handler->Stop();
+
+    EXPECT_TRUE(newcomer->IsAnswered(connect));
+    EXPECT_FALSE(child->IsAnswered(waiting));
+    EXPECT_THAT(child->Aborts(), IsEmpty());
+    EXPECT_TRUE(IsLetGo(*child));
+    EXPECT_TRUE(IsLetGo(*newcomer));
+}
+
+TEST_F(JobHandler, TheDtmMayBeDestroyedInsideAnAnswer)
+{
+    const auto child = ConnectedChild();
+    const auto newcomer = NewChild();
+    child->OnAnswer([this](const Answer&) {
+        handler.reset();
+        dtm.reset();
+    });
+    const Request request = child->BeginCommand(1);
+    newcomer->BeginConnect();
+    handler->SubTopologyScanRequest(L"scan", nullptr);
+
+    EXPECT_TRUE(child->Await(request).Ok());
+    EXPECT_TRUE(IsLetGo(*child));
+    EXPECT_TRUE(IsLetGo(*newcomer));
+    EXPECT_EQ(child->Command(1).outcome, Outcome::Refused);
+}
+
+} // namespace
