@@ -17,6 +17,11 @@ function(add_dtm_module name)
     add_com_dll(${name} SOURCES ${shared}/DTMModule.cpp ${generated}/DTMModule.rc
         DEPENDS ${dtm_DEVICE} core platform_com_exports)
     target_include_directories(${name} PRIVATE ${generated})
+    # Nothing of ours constructs the exported exception adapter, so the linker has to be asked for it.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(symbol_prefix _)
+    endif()
+    target_link_options(${name} PRIVATE LINKER:-u,${symbol_prefix}_ZTV21IBaseExceptionAdapter)
     target_idl(${name} ${shared}/DTMModule.idl EMBED PROXY NAME ${name}DTM DEFINES
         LIBRARY_NAME=${name}DTMLib "LIBRARY_HELP=\"${name} 1.0 Type Library\""
         LIBRARY_ID=${dtm_LIBID} CLASS_ID=${dtm_CLSID} INTERFACE_ID=${dtm_IID})

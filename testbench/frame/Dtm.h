@@ -22,6 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 class Dtm {
 public:
     Dtm(Frame& frame, const std::wstring& progId);
+    Dtm(Frame& frame, const wchar_t* progId) : Dtm(frame, std::wstring(progId)) {}
     Dtm(Frame& frame, const com::Ptr<IUnknown>& object);
     ~Dtm();
     Dtm(const Dtm&) = delete;

@@ -1,0 +1,103 @@
+#include "testbench/frame/Dtm.h"
+#include "tests/support/system/LeftoverCheck.h"
+#include "tests/support/system/LogFile.h"
+#include "tests/system/DtmModules.h"
+
+#include <gmock/gmock.h>
+
+using namespace testbench;
+using namespace testing;
+
+namespace {
+
+// What must hold for every DTM DLL. No test here sets the communication, which would dial the default address.
+class EveryDtm : public TestWithParam<DtmModule> {
+protected:
+    LeftoverCheck leftovers{{GetParam().Dll()}};
+    const std::wstring progId = GetParam().progId;
+};
+
+TEST_P(EveryDtm, ComesBackFromItsDataSetAsItWasSaved)
+{
+    for (const FdtVersion version : {FdtVersion::Fdt12, FdtVersion::Fdt121}) {
+        Frame frame(version);
+        Dtm original(frame, progId);
+        original.StartNew();
+        std::wstring edited = original.Parameters();
+        edited.insert(edited.find(L"fdt:tag=\"") + std::size(L"fdt:tag=\"") - 1, L"&lt;\u00C4&amp;'");
+        ASSERT_TRUE(original.SetParameters(edited));
+        const Bytes saved = original.Save();
+        const std::wstring parameters = original.Parameters();
+        original.Close();
+
+        Dtm loaded(frame, progId);
+        loaded.StartFrom(saved);
+        EXPECT_FALSE(loaded.IsDirty());
+        EXPECT_EQ(loaded.Parameters(), parameters);
+        EXPECT_TRUE(ValueOf(parameters, L"//DtmDevice/@fdt:tag").starts_with(L"<\u00C4&'"));
+        EXPECT_EQ(loaded.Save(), saved);
+        EXPECT_TRUE(loaded.PrepareToDelete());
+        loaded.Close();
+
+        EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+        EXPECT_FALSE(frame.IsContainerHeld());
+    }
+}
+
+TEST_P(EveryDtm, RefusesADataSetCutShortAnywhereAndThenLoadsAWholeOne)
+{
+    Frame frame;
+    Dtm original(frame, progId);
+    original.StartNew();
+    const Bytes saved = original.Save();
+
+    Dtm dtm(frame, progId);
+    LogFile log(GetParam().LogPath());
+    for (size_t length = 0; length < saved.size(); ++length) {
+        ASSERT_EQ(dtm.Load(std::span(saved).first(length)), E_FAIL) << length;
+        ASSERT_THAT(log.TakeErrors(), Contains(HasSubstr("CPersistenceManager::ReadFromStream"))) << length;
+    }
+
+    dtm.StartFrom(saved);
+    EXPECT_EQ(dtm.Save(), saved);
+    EXPECT_EQ(dtm.Functions(), original.Functions());
+    EXPECT_EQ(dtm.ChannelCount(), original.ChannelCount());
+}
+
+TEST_P(EveryDtm, StartsAnewWithoutATraceOfAFailedLoad)
+{
+    Frame frame;
+    Dtm original(frame, progId);
+    original.StartNew();
+    const Bytes saved = original.Save();
+
+    Dtm dtm(frame, progId);
+    ASSERT_EQ(dtm.Load(std::span(saved).first(saved.size() - 1)), E_FAIL);
+    dtm.StartNew();
+
+    EXPECT_EQ(dtm.Save(), saved);
+    EXPECT_EQ(dtm.Functions(), original.Functions());
+    EXPECT_EQ(dtm.ChannelCount(), original.ChannelCount());
+}
+
+TEST_P(EveryDtm, SurvivesEachFrameCallOfItsLifeFailing)
+{
+    for (size_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        Frame frame;
+        Dtm dtm(frame, progId);
+        frame.FailNthCall(n);
+        dtm.StartNew();
+        dtm.SetParameters(dtm.Parameters());
+        EXPECT_THAT(dtm.Save(), Not(IsEmpty()));
+        EXPECT_TRUE(dtm.PrepareToRelease());
+        dtm.Release();
+        EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld(); }));
+        if (frame.Calls().size() < n)
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryDtm, ValuesIn(DtmModules), PrintToStringParamName());
+
+} // namespace
