@@ -12,8 +12,8 @@ enum class ParameterWrites { Stored, Refused, AcceptedButIgnored };
 // What kind of DTM a ChildDtm is.
 struct ChildOptions {
     Protocol protocol = Protocol::Hart;
-    unsigned address = 0; // the HART polling address or the PROFIBUS station address
-    bool ownThread = false;
+    unsigned address = 0;      // the HART polling address or the PROFIBUS station address
+    bool ownThread = false;    // mind the limit that ApartmentThread states
     bool offersEvents2 = true; // IFdtCommunicationEvents2, as an FDT 1.2.1 DTM does
     bool offersParameters = true;
     ParameterWrites parameterWrites = ParameterWrites::Stored;

@@ -11,6 +11,9 @@
 namespace testbench {
 
 // Another thread with a single-threaded apartment and a message loop.
+//
+// Under Wine 8 only 62 apartments in the life of a process can hand out an object, ended ones included; the next one
+// hangs while it marshals. A long run must keep its threads instead of making new ones.
 class ApartmentThread {
 public:
     ApartmentThread();
