@@ -19,8 +19,9 @@ command_lint() {
 
 # list_sources [FILE|FOLDER...]: as paths from the project root.
 list_sources() {
-    local file
-    git -C "$ROOT" ls-files --cached --others --exclude-standard -- $(realpath "${@:-$ROOT}") | while read -r file; do
+    local file paths
+    mapfile -t paths < <(realpath "${@:-$ROOT}")
+    git -C "$ROOT" ls-files --cached --others --exclude-standard -- "${paths[@]}" | while read -r file; do
         [[ $file != *.h && $file != *.cpp || ! -f $ROOT/$file ]] || echo "$file"
     done
 }
