@@ -3,6 +3,7 @@
 #include "parameter_view_gui/text/Strings.h"
 #include "parameter_view_gui/text/ValueConversions.h"
 #include "platform/com/Error.h"
+#include "platform/window/Gdi.h"
 #include "platform/window/Properties.h"
 
 #include <climits>
@@ -26,6 +27,29 @@ DWORD AddressOf(const std::wstring& text)
     return SUCCEEDED(converted) ? address : 0;
 }
 
+std::vector<HWND> FieldsOf(HWND address)
+{
+    std::vector<HWND> fields;
+    for (HWND field = GetWindow(address, GW_CHILD); field && fields.size() < FieldCount; field = GetWindow(field, GW_HWNDNEXT))
+        fields.push_back(field);
+    return fields;
+}
+
+// Wine's control ignores WM_SETFONT, and never deletes the font that it has made for its fields.
+void UseDefaultFont(HWND address)
+{
+    const auto fieldFont = [address] {
+        return reinterpret_cast<HFONT>(SendMessageW(GetWindow(address, GW_CHILD), WM_GETFONT, 0, 0));
+    };
+    const HFONT initial = fieldFont();
+    win::SetFont(address, win::DefaultGuiFont());
+    if (fieldFont() != initial)
+        return;
+    const win::Font abandoned(initial);
+    for (const HWND field : FieldsOf(address))
+        win::SetFont(field, win::DefaultGuiFont());
+}
+
 std::optional<LRESULT> RefusePaste(const win::Message& message)
 {
     return message.id == WM_PASTE ? std::optional<LRESULT>(0) : std::nullopt;
@@ -41,10 +65,12 @@ void CFdtIPAddressControl::CreateInputs()
 {
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&classes);
-    CreateChild(m_address, {.className = WC_IPADDRESSW,
+    m_address.Create({.className = WC_IPADDRESSW,
+        .parent = Site().view.GetHwnd(),
                             .style = ChildStyle | WS_TABSTOP,
                             .extendedStyle = WS_EX_CLIENTEDGE,
                             .bounds = InputBounds()});
+    UseDefaultFont(m_address.Hwnd());
 }
 
 void CFdtIPAddressControl::AttachWindows(HWND label, HWND icon, HWND address)
@@ -53,8 +79,7 @@ void CFdtIPAddressControl::AttachWindows(HWND label, HWND icon, HWND address)
     m_address.Subclass(address);
     if (!IsWindowEnabled(address))
         LockDisabled();
-    for (HWND field = GetWindow(address, GW_CHILD); field && m_attachedFields.size() < FieldCount;
-         field = GetWindow(field, GW_HWNDNEXT))
+    for (const HWND field : FieldsOf(address))
         m_attachedFields.emplace_back(RefusePaste).Subclass(field);
 }
 

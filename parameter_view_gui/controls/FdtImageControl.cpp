@@ -4,6 +4,7 @@
 #include "parameter_view_gui/text/Strings.h"
 #include "parameter_view_gui/text/ValueConversions.h"
 #include "parameter_view_gui/text/XmlFunctions.h"
+#include "platform/window/Bitmaps.h"
 
 #include <utility>
 
@@ -62,13 +63,10 @@ void CFdtImageControl::ReadControlData(const xml::Node& controlData)
 
 win::Bitmap CFdtImageControl::Load() const
 {
-    const bool fromFile = !m_path.empty();
-    if (m_width > LargestSide || m_height > LargestSide || (!fromFile && !std::in_range<WORD>(m_resourceId)))
+    if (m_width > LargestSide || m_height > LargestSide)
         return nullptr;
-    const UINT flags = LR_CREATEDIBSECTION | (fromFile ? LR_LOADFROMFILE : 0) | (m_width == 0 ? LR_DEFAULTSIZE : 0);
-    return win::Bitmap(static_cast<HBITMAP>(
-        LoadImageW(fromFile ? nullptr : com::ModuleHandle(), fromFile ? m_path.c_str() : MAKEINTRESOURCEW(m_resourceId),
-                   IMAGE_BITMAP, static_cast<int>(m_width), static_cast<int>(m_height), flags)));
+    const SIZE size{static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+    return m_path.empty() ? win::LoadBitmapResource(m_resourceId, size) : win::LoadBitmapFile(m_path, size);
 }
 
 // Version 6 of the common controls shows a copy of a bitmap with alpha values, and leaves it to us to delete.

@@ -22,10 +22,10 @@ void SetBounds(HWND window, const RECT& bounds)
     MoveWindow(window, bounds.left, bounds.top, Width(bounds), Height(bounds), TRUE);
 }
 
-void OffsetWindow(HWND window, int dx, int dy)
+void OffsetWindow(HWND window, int dx, int dy, Repaint repaint)
 {
     const RECT bounds = BoundsInParent(window);
-    SetWindowPos(window, nullptr, bounds.left + dx, bounds.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, bounds.left + dx, bounds.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint == Repaint::No ? SWP_NOREDRAW : 0));
 }
 
 } // namespace win

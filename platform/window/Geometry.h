@@ -23,8 +23,10 @@ constexpr RECT RectAt(LONG x, LONG y, LONG width, LONG height)
 RECT ClientRect(HWND window);
 RECT BoundsInParent(HWND window);
 
-// In the parent's client coordinates. Both repaint and keep the z-order.
+enum class Repaint { No, Yes };
+
+// In the parent's client coordinates. Both keep the z-order.
 void SetBounds(HWND window, const RECT& bounds);
-void OffsetWindow(HWND window, int dx, int dy);
+void OffsetWindow(HWND window, int dx, int dy, Repaint repaint = Repaint::Yes);
 
 } // namespace win

@@ -91,9 +91,10 @@ void Scroller::ScrollTo(Axis& axis, int offset)
     axis.offset -= distance;
     SetScrollPos(window, axis.bar, axis.offset, TRUE);
     const bool sideways = axis.bar == SB_HORZ;
-    ScrollWindowEx(window, sideways ? distance : 0, sideways ? 0 : distance, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // ScrollWindowEx may leave the children of a hidden window where they are.
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        OffsetWindow(child, sideways ? distance : 0, sideways ? 0 : distance, Repaint::No);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 int Scroller::TargetOf(const Axis& axis, WORD request) const

@@ -7,7 +7,8 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const std::wstring Choices = L"<Choice caption='Off' tag='0'/><Any><Choice caption='On' tag='1'/></Any><Choice caption='Auto' tag='2'/>";
+const std::wstring Choices =
+    L"<Choice caption='Off' tag='0'/><Any><Choice caption='On' tag='1'/></Any><Choice caption='Auto' tag='2'/>";
 
 class ComboBox : public ViewFixture {
 protected:
@@ -33,7 +34,8 @@ TEST_F(ComboBox, OnlyAChoiceCollectionReplacesTheList)
     Feed(L"", L"<Choice caption='Stray'/>");
     EXPECT_EQ(Send(CB_GETCOUNT), 3);
 
-    Feed(L"value='x'", L"<ChoiceCollection><Choice caption='Z' tag='x'/><Choice caption='A' tag='x'/></ChoiceCollection>");
+    Feed(L"value='x'",
+         L"<ChoiceCollection><Choice caption='Z' tag='x'/><Choice caption='A' tag='x'/></ChoiceCollection>");
     EXPECT_EQ(Send(CB_GETCOUNT), 2);
     EXPECT_EQ(win::GetText(Box()), L"Z");
 }
@@ -64,7 +66,8 @@ protected:
     void BuildBits()
     {
         Build(L"<FdtBitEnumeratedControl tag='t'><BitEnumerator value='1' tooltip='First'/><BitEnumerator value='2'/>"
-              L"<BitEnumerator value='4'/><BitEnumerator value='6'/><BitEnumerator value='none'/></FdtBitEnumeratedControl>");
+              L"<BitEnumerator value='4'/><BitEnumerator value='6'/><BitEnumerator "
+              L"value='none'/></FdtBitEnumeratedControl>");
     }
 
     void ClickAt(size_t position) const { Click(All(L"Button").at(position)); }
@@ -92,7 +95,8 @@ TEST_F(Buttons, AnOptionFollowsTheValueAndDefaultsToTheFirst)
 
 TEST_F(Buttons, OnlyANewOptionIsRaisedAndOtherGroupsKeepTheirs)
 {
-    Build(L"<FdtOptionControl tag='t'>" + Choices + L"</FdtOptionControl><FdtOptionControl>" + Choices + L"</FdtOptionControl>");
+    Build(L"<FdtOptionControl tag='t'>" + Choices + L"</FdtOptionControl><FdtOptionControl>" + Choices +
+          L"</FdtOptionControl>");
     for (const size_t position : {0, 1, 1})
         ClickAt(position);
     EXPECT_THAT(page.TakeEvents(), ElementsAre(L"t=option 1"));
@@ -103,8 +107,10 @@ TEST_F(Buttons, ABoxIsCheckedWhenAllItsBitsAreSet)
 {
     BuildBits();
     EXPECT_EQ(TooltipOf(First(L"Button")), L"First");
-    for (const auto& [attributes, marks] : {std::pair(L"value='5'", "x-x-x"), {L"value='-1'", "x-x-x"},
-                                            {L"value='6'", "-xxxx"}, {L"value='7' available='0'", "----x"}}) {
+    for (const auto& [attributes, marks] : {std::pair(L"value='5'", "x-x-x"),
+                                            {L"value='-1'", "x-x-x"},
+                                            {L"value='6'", "-xxxx"},
+                                            {L"value='7' available='0'", "----x"}}) {
         Feed(attributes);
         EXPECT_EQ(Marks(), marks) << testing::PrintToString(attributes);
     }

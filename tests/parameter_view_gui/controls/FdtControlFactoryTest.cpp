@@ -13,12 +13,13 @@ protected:
 
     std::unique_ptr<IFdtControl> Create(const std::wstring& element)
     {
-        return CFdtControlFactory(dynamic_cast<IControlHost&>(*view), page).CreateControl(LoadXmlDocument(element).Root());
+        return CFdtControlFactory(dynamic_cast<IControlHost&>(*view), page)
+            .CreateControl(LoadXmlDocument(element).Root());
     }
 
     std::unique_ptr<IFdtControl> Create(const std::wstring& name, const std::wstring& children)
     {
-        return Create(L'<' + name + L" resourceId='1'>" + children + L"</" + name + L'>');
+        return Create(L'<' + name + L" resourceId='113'>" + children + L"</" + name + L'>');
     }
 };
 
@@ -53,11 +54,13 @@ TEST_F(ControlFactory, EachElementMakesItsControlAndTakesOnlyTheSizesItAllows)
 TEST_F(ControlFactory, LabelLinesAndAutoSizeFollowTheFont)
 {
     const HWND window = view->GetHwnd();
-    EXPECT_EQ(Create(L"FdtTextControl", L"<OverwriteLabelLines labelLines='3'/>")->GetSize().cy, 3 * win::TextExtent(window, L"(").cy);
+    EXPECT_EQ(Create(L"FdtTextControl", L"<OverwriteLabelLines labelLines='3'/>")->GetSize().cy,
+              3 * win::TextExtent(window, L"(").cy);
 
     const LONG letter = win::TextExtent(window, L"W", win::DefaultGuiFont()).cx;
     for (const auto& [attributes, width] : {std::pair(L"stringLength='40' autoSize='1'", 40 * letter + 6),
-                                            {L"stringLength='2' autoSize='1'", 150}, {L"stringLength='40'", 150}}) {
+                                            {L"stringLength='2' autoSize='1'", 150},
+                                            {L"stringLength='40'", 150}}) {
         const auto control = Create(std::wstring(L"<FdtTextControl ") + attributes + L"/>");
         EXPECT_EQ(win::Width(win::BoundsInParent(First(L"Edit"))), width);
     }

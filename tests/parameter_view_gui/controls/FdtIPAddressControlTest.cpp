@@ -31,7 +31,8 @@ protected:
 TEST_F(AddressControl, ATextThatIsNoAddressIsShownAsZeros)
 {
     EXPECT_EQ(Shown(), L"127.0.0.1");
-    for (const wchar_t* attributes : {L"value='10.0.0.256'", L"value='1.2.3'", L"value='1.2.3.4.5'", L"value='1..3.4'", L"value='1.2.3.-4'", L""}) {
+    for (const wchar_t* attributes :
+         {L"value='10.0.0.256'", L"value='1.2.3'", L"value='1.2.3.4.5'", L"value='1..3.4'", L"value='1.2.3.-4'", L""}) {
         Feed(L"value='255.001.000.009'");
         EXPECT_EQ(Shown(), L"255.1.0.9");
         Feed(attributes);

@@ -71,14 +71,14 @@ TEST_F(TextControl, AbsentTextsStayAndAbsentFlagsReturnToTheirDefaults)
 {
     Feed(L"value='1' label='New' unit='m' tooltip='Tip' enabled='false' visible='0'", Range);
     EXPECT_TRUE(win::HasStyle(Edit(), ES_READONLY));
-    EXPECT_THAT(All(L"Static"), testing::Each(testing::ResultOf(IsWindowVisible, FALSE)));
+    EXPECT_THAT(All(L"Static"), testing::Each(testing::ResultOf(IsShown, false)));
 
     Feed(L"");
     EXPECT_EQ(win::GetText(Edit()), L"1");
     EXPECT_EQ(win::GetText(Label()), L"New");
     EXPECT_EQ(win::GetText(All(L"Static").at(2)), L"m");
     EXPECT_EQ(TooltipOf(Label()), L"Tip");
-    EXPECT_TRUE(IsWindowVisible(Edit()));
+    EXPECT_TRUE(IsShown(Edit()));
     TypeInto(Edit(), L"no number");
     PressEnter(Edit());
     EXPECT_THAT(page.TakeEvents(), ElementsAre(L"t=no number"));

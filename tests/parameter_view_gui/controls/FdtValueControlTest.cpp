@@ -31,8 +31,9 @@ class EveryValueControl : public ViewFixture, public testing::WithParamInterface
 protected:
     void BuildControl(const std::wstring& attributes = {}, const std::wstring& areaAttributes = {})
     {
-        Build(L'<' + GetParam().element + L" tag='t' " + attributes + L"><Choice/><Choice/><BitEnumerator/><BitEnumerator/></" +
-              GetParam().element + L'>', areaAttributes);
+        Build(L'<' + GetParam().element + L" tag='t' " + attributes +
+                  L"><Choice/><Choice/><BitEnumerator/><BitEnumerator/></" + GetParam().element + L'>',
+              areaAttributes);
     }
 
     bool IsEditable() const { return TakesInput(All(GetParam().inputClass).back()); }
@@ -44,7 +45,8 @@ TEST_P(EveryValueControl, ShowsTheMostUrgentStateAndExplainsIt)
     const bool canRefresh = GetParam().element != L"FdtOptionControl";
     const std::tuple<std::wstring, ViewState, std::wstring> cases[] = {
         {L"available='0' refreshing='1' " + error + L"='Bad'", ViewState::NotAvailable, L"text 28"},
-        {L"refreshing='1' " + error + L"='Bad'", canRefresh ? ViewState::Refreshing : ViewState::Error, canRefresh ? L"text 29" : L"Bad"},
+        {L"refreshing='1' " + error + L"='Bad'", canRefresh ? ViewState::Refreshing : ViewState::Error,
+         canRefresh ? L"text 29" : L"Bad"},
         {L"modified='1' " + error + L"='Bad'", ViewState::Error, L"Bad"},
         {error + L"=''", ViewState::Error, L""},
         {L"modified='1'", ViewState::Modified, L"text 30"},
@@ -95,7 +97,8 @@ protected:
 
     HWND DialogItem(const wchar_t* className, DWORD style = 0) const
     {
-        return CreateWindowW(className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 150, 24, view->GetHwnd(), nullptr, nullptr, nullptr);
+        return CreateWindowW(className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 150, 24, view->GetHwnd(), nullptr,
+                             nullptr, nullptr);
     }
 };
 

@@ -40,16 +40,17 @@ TEST_F(SingleWindowControls, TheLineOfACaptionFillsWhatItsTextLeaves)
 // The file and the resource are the same picture of 3 x 2 pixels.
 class ImageControl : public ViewFixture {
 protected:
-    const std::filesystem::path file = ProjectFolder() / "tests/parameter_view_gui/controls/Picture.bmp";
+    const std::filesystem::path file = ProjectFolder() / "tests/support/views/Picture.bmp";
 };
 
 TEST_F(ImageControl, ComesFromAFileOrAResourceInItsOwnOrTheGivenSize)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"imagePath='" + file.wstring() + L"' resourceId='9'", L"8,8 3x2"},
-        {L"imagePath='\\" + file.lexically_relative(BuildFolder() / "tests").wstring() + L"' width='30' height='40'", L"8,8 30x40"},
-        {L"resourceId='1' height='40'", L"8,8 3x2"},
-        {L"resourceId='1' width='30' height='40'", L"8,8 30x40"}};
+        {L"imagePath='\\" + file.lexically_relative(BuildFolder() / "tests").wstring() + L"' width='30' height='40'",
+         L"8,8 30x40"},
+        {L"resourceId='113' height='40'", L"8,8 3x2"},
+        {L"resourceId='113' width='30' height='40'", L"8,8 30x40"}};
     for (const auto& [attributes, place] : cases) {
         Build(L"<FdtImageControl " + attributes + L"/>");
         EXPECT_EQ(PlaceOf(Label()), place) << testing::PrintToString(attributes);
@@ -58,7 +59,8 @@ TEST_F(ImageControl, ComesFromAFileOrAResourceInItsOwnOrTheGivenSize)
 
 TEST_F(ImageControl, WithoutABitmapThereIsNoControl)
 {
-    for (const std::wstring attributes : {L"", L"imagePath='missing.bmp'", L"resourceId='65537'", L"resourceId='1' width='20000' height='20000'"}) {
+    for (const std::wstring attributes :
+         {L"", L"imagePath='missing.bmp'", L"resourceId='65649'", L"resourceId='113' width='20000' height='20000'"}) {
         Build(L"<FdtImageControl " + attributes + L"/>");
         EXPECT_EQ(view->GetControlList().find(L"<Control"), std::wstring::npos);
     }
@@ -66,18 +68,20 @@ TEST_F(ImageControl, WithoutABitmapThereIsNoControl)
 
 TEST_F(ImageControl, AFailedUpdateKeepsThePicture)
 {
-    Build(L"<FdtImageControl tag='t' resourceId='1'/>");
-    Feed(L"resourceId='1' width='6' height='4'");
-    for (const wchar_t* attributes : {L"", L"resourceId='9'", L"resourceId='1' width='x'", L"imagePath='missing.bmp'"}) {
+    Build(L"<FdtImageControl tag='t' resourceId='113'/>");
+    Feed(L"resourceId='113' width='6' height='4'");
+    for (const wchar_t* attributes :
+         {L"", L"resourceId='9'", L"resourceId='113' width='x'", L"imagePath='missing.bmp'"}) {
         Feed(attributes);
         EXPECT_EQ(PlaceOf(Label()), L"8,8 6x4");
-        EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(Label(), STM_GETIMAGE, IMAGE_BITMAP, 0))), DWORD{OBJ_BITMAP});
+        EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(Label(), STM_GETIMAGE, IMAGE_BITMAP, 0))),
+                  DWORD{OBJ_BITMAP});
     }
 }
 
 TEST_F(ImageControl, OnlyOneWithAnActionAnswersAClick)
 {
-    Build(L"<FdtImageControl resourceId='1'/><FdtImageControl resourceId='1' tag='t' actionId='0'/>");
+    Build(L"<FdtImageControl resourceId='113'/><FdtImageControl resourceId='113' tag='t' actionId='0'/>");
     for (const HWND picture : All(L"Static"))
         SendMessageW(picture, WM_LBUTTONUP, 0, 0);
     EXPECT_THAT(page.TakeEvents(), ElementsAre(L"action 0 []"));

@@ -13,7 +13,8 @@ class Validators : public testing::Test {
 protected:
     std::unique_ptr<IValidator> Create(const std::wstring& holder, const std::wstring& validator) const
     {
-        const auto element = LoadXmlDocument(L"<ControlData " + holder + L"><Validator " + validator + L"/></ControlData>");
+        const auto element =
+            LoadXmlDocument(L"<ControlData " + holder + L"><Validator " + validator + L"/></ControlData>");
         return CValidatorFactory(m_page.GetTextProvider()).CreateValidator(element.Root());
     }
 
@@ -33,8 +34,13 @@ private:
 TEST_F(Validators, ASignedNumberKeepsItsLimitsAndItsStep)
 {
     Expect(L"", L"type='numericRange' min='-10' max='+10' step='5'",
-           {{L"-10", Valid}, {L"10", Valid}, {L"-7", L"divisible by 5"}, {L"11", L"within -10 and 10"},
-            {L"-15", L"within -10 and 10"}, {L"5x", NoWholeNumber}, {L"", NoWholeNumber}});
+           {{L"-10", Valid},
+            {L"10", Valid},
+            {L"-7", L"divisible by 5"},
+            {L"11", L"within -10 and 10"},
+            {L"-15", L"within -10 and 10"},
+            {L"5x", NoWholeNumber},
+            {L"", NoWholeNumber}});
     Expect(L"valueType='euint8'", L"type='numericRange' step='-1'",
            {{L"-9223372036854775808", Valid}, {L"21000000000000000000", NoWholeNumber}});
     Expect(L"", L"type='numericRange' min='2' max='1'", {{L"1", L"within 2 and 1"}});

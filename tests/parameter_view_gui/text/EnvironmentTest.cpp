@@ -9,7 +9,8 @@ TEST(Environment, ARegistryValueThatIsNoShortTextReadsAsEmpty)
 {
     const std::wstring key = L"Software\\EnvironmentTest" + std::to_wstring(GetCurrentProcessId());
     const auto readBack = [&](DWORD type, const std::wstring& text) {
-        RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Value", type, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Value", type, text.c_str(),
+                        (text.size() + 1) * sizeof(wchar_t));
         return ReadRegistryText(HKEY_CURRENT_USER, key, L"Value");
     };
 

@@ -26,13 +26,20 @@ void ExpectOutcomes(Convert convert, std::initializer_list<std::pair<std::wstrin
 
 TEST(ValueConversions, ABooleanIsOneOfFiveExactTexts)
 {
-    ExpectOutcomes(TextToBool, {{L"1", "1"}, {L"true", "1"}, {L"0", "0"}, {L"false", "0"}, {L"", "0"}, {L"True", Format}, {L"2", Format}});
+    ExpectOutcomes(
+        TextToBool,
+        {{L"1", "1"}, {L"true", "1"}, {L"0", "0"}, {L"false", "0"}, {L"", "0"}, {L"True", Format}, {L"2", Format}});
 }
 
 TEST(ValueConversions, AStrictNumberIsTheWholeTextAndFitsItsType)
 {
-    ExpectOutcomes([](auto text) { return TextToLong(text); },
-                   {{L" 12", "12"}, {L"-2147483648", "-2147483648"}, {L"2147483648", Range}, {L"12 ", Format}, {L"1.5", Format}, {L" ", Format}, {L"", Empty}});
+    ExpectOutcomes([](auto text) { return TextToLong(text); }, {{L" 12", "12"},
+                                                                {L"-2147483648", "-2147483648"},
+                                                                {L"2147483648", Range},
+                                                                {L"12 ", Format},
+                                                                {L"1.5", Format},
+                                                                {L" ", Format},
+                                                                {L"", Empty}});
     ExpectOutcomes([](auto text) { return TextToULong(text); },
                    {{L"4294967295", "4294967295"}, {L"4294967296", Range}, {L"-1", Format}, {L" -1", Format}});
     ExpectOutcomes([](auto text) { return TextToULong(text, Binary); }, {{L"101", "5"}, {L"102", Format}});
@@ -48,16 +55,24 @@ TEST(ValueConversions, A64BitNumberIsRefusedBeforeItWraps)
                                  {L"-9223372036854775809", Format},
                                  {L"21000000000000000000", Format},
                                  {L"-21000000000000000000", Format},
-                                 {L" 1", Format}, {L"+", "0"}, {L"-", "0"}, {L"", Empty}});
+                                 {L" 1", Format},
+                                 {L"+", "0"},
+                                 {L"-", "0"},
+                                 {L"", Empty}});
     ExpectOutcomes(TextToUInt64, {{L"18446744073709551615", "18446744073709551615"},
                                   {L"18446744073709551616", Format},
                                   {L"21000000000000000000", Format},
-                                  {L"+7", "7"}, {L"-", Format}, {L"1/", Format}, {L"1:", Format}});
+                                  {L"+7", "7"},
+                                  {L"-", Format},
+                                  {L"1/", Format},
+                                  {L"1:", Format}});
 }
 
 TEST(ValueConversions, TheLenientReadingTakesWhatItCan)
 {
-    ExpectOutcomes(LenientULong, {{L" 12abc", "12"}, {L"abc", "0"}, {L"", "0"}, {L"-1", "4294967295"}, {L"99999999999", "4294967295"}});
+    ExpectOutcomes(
+        LenientULong,
+        {{L" 12abc", "12"}, {L"abc", "0"}, {L"", "0"}, {L"-1", "4294967295"}, {L"99999999999", "4294967295"}});
 }
 
 TEST(ValueConversions, ADoubleIsWrittenWithUpTo18Digits)

@@ -14,8 +14,10 @@ using GenericView = ViewFixture;
 
 TEST_F(GenericView, EachControlGetsTheFirstControlDataWithItsTag)
 {
-    Build(L"<FdtTextControl tag='a'/><!-- note --> text <Unknown/><FdtTextControl tag=\"it's\"/><FdtTextControl tag=\"x' or '1'='1\"/>");
-    view->UpdateData(L"<D><G><ControlData tag='a' value='1'/></G><ControlData tag='a' value='2'/><ControlData tag=\"it's\" value='3'/></D>");
+    Build(L"<FdtTextControl tag='a'/><!-- note --> text <Unknown/><FdtTextControl tag=\"it's\"/><FdtTextControl "
+          L"tag=\"x' or '1'='1\"/>");
+    view->UpdateData(L"<D><G><ControlData tag='a' value='1'/></G><ControlData tag='a' value='2'/><ControlData "
+                     L"tag=\"it's\" value='3'/></D>");
     view->UpdateData(L"<D><ControlData tag='a' value='broken'/>");
 
     std::vector<std::wstring> texts;
@@ -25,7 +27,8 @@ TEST_F(GenericView, EachControlGetsTheFirstControlDataWithItsTag)
 
 TEST_F(GenericView, ListsItsControlsByIdAndDropsASecondWithTheSameId)
 {
-    Build(L"<FdtTextControl controlId='3' tag='&lt;3'/><FdtTextControl controlId='1' tag='one'/><FdtButtonControl controlId='3'/>");
+    Build(L"<FdtTextControl controlId='3' tag='&lt;3'/><FdtTextControl controlId='1' tag='one'/><FdtButtonControl "
+          L"controlId='3'/>");
     const xml::Document list = LoadXmlDocument(view->GetControlList());
 
     std::vector<std::wstring> values;
@@ -65,12 +68,16 @@ TEST_F(GenericView, LabelsAreAsWideAsTheWidestOnlyWhereThatIsAsked)
 
 class Scrolling : public ViewFixture {
 protected:
-    Scrolling() { Build(L"<FdtStaticTextControl><OverwriteSize controlWidth='392' controlHeight='292'/></FdtStaticTextControl>"); }
+    Scrolling()
+    {
+        Build(L"<FdtStaticTextControl><OverwriteSize controlWidth='392' controlHeight='292'/></FdtStaticTextControl>");
+    }
 
     std::string BarsAt(int width, int height) const
     {
         win::SetBounds(view->GetHwnd(), {0, 0, width, height});
-        return std::string(win::HasStyle(view->GetHwnd(), WS_HSCROLL) ? "H" : "") + (win::HasStyle(view->GetHwnd(), WS_VSCROLL) ? "V" : "");
+        return std::string(win::HasStyle(view->GetHwnd(), WS_HSCROLL) ? "H" : "") +
+               (win::HasStyle(view->GetHwnd(), WS_VSCROLL) ? "V" : "");
     }
 
     RECT ContentAfter(UINT message, WPARAM wParam) const
@@ -106,8 +113,9 @@ class TabbedView : public ViewFixture {
 protected:
     TabbedView()
     {
-        BuildView(L"<TabbedContainer viewId='1'><GenericView viewId='2' label='One'><FdtTextControl tag='t'/></GenericView>"
-                  L"<TabbedContainer/><GenericView viewId='3'><FdtTextControl tag='t'/></GenericView></TabbedContainer>");
+        BuildView(
+            L"<TabbedContainer viewId='1'><GenericView viewId='2' label='One'><FdtTextControl tag='t'/></GenericView>"
+            L"<TabbedContainer/><GenericView viewId='3'><FdtTextControl tag='t'/></GenericView></TabbedContainer>");
         pages = All(L"#32770");
     }
 
@@ -126,8 +134,8 @@ TEST_F(TabbedView, ShowsOnePageBelowTheTabs)
     const int top = win::Height(tab) + 5;
     for (const int index : {0, 1}) {
         ChooseTab(index);
-        EXPECT_TRUE(IsWindowVisible(pages[index]) && IsWindowEnabled(pages[index]));
-        EXPECT_FALSE(IsWindowVisible(pages[1 - index]) || IsWindowEnabled(pages[1 - index]));
+        EXPECT_TRUE(IsShown(pages[index]) && IsWindowEnabled(pages[index]));
+        EXPECT_FALSE(IsShown(pages[1 - index]) || IsWindowEnabled(pages[1 - index]));
         EXPECT_EQ(PlaceOf(pages[index]), L"3," + std::to_wstring(top) + L" 794x" + std::to_wstring(597 - top));
     }
 }

@@ -38,23 +38,32 @@ protected:
 
 TEST_F(Layouts, ASingleColumnStacksItemsAndPutsNeighboursOfOneGroupInARow)
 {
-    EXPECT_THAT(Lay(L"layoutManager='SingleColumnLayout'",
-                    Box(50, 30, L"x='500'", 5) + Box(60, 10, L"", 5) + Box(20, 10, L"", 6) + Box(20, 20) + Box(20, 10) + Box(20, 10, L"", 6)),
+    EXPECT_THAT(Lay(L"layoutManager='SingleColumnLayout'", Box(50, 30, L"x='500'", 5) + Box(60, 10, L"", 5) +
+                                                               Box(20, 10, L"", 6) + Box(20, 20) + Box(20, 10) +
+                                                               Box(20, 10, L"", 6)),
                 ElementsAre(L"8,8 50x30", L"66,8 60x10", L"8,46 20x10", L"8,64 20x20", L"8,92 20x10", L"8,110 20x10"));
     EXPECT_EQ(ScrollSize(), std::pair(126, 120));
 }
 
 TEST_F(Layouts, ADoubleColumnLevelsItsColumnsAtEachNewRow)
 {
-    EXPECT_THAT(Lay(L"layoutManager='DoubleColumnLayout' verticalDivider='1'",
-                    Box(100, 40) + Box(130, 10, L"column='1' newRow='0'") + Box(30, 10, L"column='2' newRow='0'") + Box(30, 10, L"column='1'") + Box(120, 10, L"newRow='0'")),
-                ElementsAre(L"8,8 100x40", L"160,8 130x10", L"160,26 30x10", L"160,56 30x10", L"8,56 120x10", testing::ResultOf([](const std::wstring& place) { return place.starts_with(L"144,8 ") && place.ends_with(L"x66"); }, true)));
+    EXPECT_THAT(
+        Lay(L"layoutManager='DoubleColumnLayout' verticalDivider='1'",
+            Box(100, 40) + Box(130, 10, L"column='1' newRow='0'") + Box(30, 10, L"column='2' newRow='0'") +
+                Box(30, 10, L"column='1'") + Box(120, 10, L"newRow='0'")),
+        ElementsAre(L"8,8 100x40", L"160,8 130x10", L"160,26 30x10", L"160,56 30x10", L"8,56 120x10", testing::_));
+    const RECT divider = win::BoundsInParent(All(L"Static").back());
+    EXPECT_EQ(divider.left, 144);
+    EXPECT_NEAR(divider.bottom, 74, 2) << "an etched line adds its edges";
     EXPECT_EQ(ScrollSize(), std::pair(290, 74));
 }
 
 TEST_F(Layouts, AnyDividerTextButZeroDrawsIt)
 {
-    for (const auto& [attribute, dividers] : {std::pair(L"", 0u), {L"verticalDivider='0'", 0}, {L"verticalDivider='2'", 1}, {L"verticalDivider='false'", 1}})
+    for (const auto& [attribute, dividers] : {std::pair(L"", 0u),
+                                              {L"verticalDivider='0'", 0},
+                                              {L"verticalDivider='2'", 1},
+                                              {L"verticalDivider='false'", 1}})
         EXPECT_EQ(Lay(std::wstring(L"layoutManager='DoubleColumnLayout' ") + attribute, L"").size(), dividers);
 }
 

@@ -3,6 +3,7 @@
 #include "parameter_view_gui/text/XmlFunctions.h"
 #include "parameter_view_gui/views/ViewBuilder.h"
 #include "platform/window/Geometry.h"
+#include "platform/window/Properties.h"
 
 #include <commctrl.h>
 
@@ -69,7 +70,8 @@ std::wstring RecordingContext::GetUIText(gui::UIText text) const
 
 ViewFixture::ViewFixture()
 {
-    frame.Create({.style = WS_POPUP | WS_VISIBLE, .bounds = {0, 0, 800, 600}});
+    // Hidden, because without a window manager Wine takes two seconds to take a window off the screen.
+    frame.Create({.style = WS_POPUP, .bounds = {0, 0, 800, 600}});
 }
 
 void ViewFixture::BuildView(const std::wstring& element, const std::wstring& areaAttributes)
@@ -90,7 +92,8 @@ void ViewFixture::Build(const std::wstring& controls, const std::wstring& areaAt
 
 void ViewFixture::Feed(const std::wstring& attributes, const std::wstring& children) const
 {
-    const std::wstring dataSet = L"<Data><ControlData tag='t' " + attributes + L'>' + children + L"</ControlData></Data>";
+    const std::wstring dataSet =
+        L"<Data><ControlData tag='t' " + attributes + L'>' + children + L"</ControlData></Data>";
     ASSERT_TRUE(gui::LoadXmlDocument(dataSet));
     view->UpdateData(dataSet);
 }
@@ -106,6 +109,11 @@ std::vector<HWND> ChildrenOf(HWND parent, const std::wstring& className)
     for (HWND child = nullptr; (child = FindWindowExW(parent, child, className.c_str(), nullptr));)
         children.push_back(child);
     return children;
+}
+
+bool IsShown(HWND window)
+{
+    return win::HasStyle(window, WS_VISIBLE);
 }
 
 void TypeInto(HWND edit, const std::wstring& text)

@@ -41,7 +41,7 @@ private:
     std::vector<std::wstring> m_events;
 };
 
-/// One view, built from a piece of a layout description and shown in a real window.
+/// One view, built from a piece of a layout description in a real window.
 class ViewFixture : public testing::Test {
 protected:
     ViewFixture();
@@ -67,6 +67,8 @@ protected:
 };
 
 std::vector<HWND> ChildrenOf(HWND parent, const std::wstring& className);
+/// Whether or not its parents are.
+bool IsShown(HWND window);
 /// Takes the focus and replaces the text, key by key.
 void TypeInto(HWND edit, const std::wstring& text);
 void PressEnter(HWND window);
