@@ -12,6 +12,7 @@ command_lint() {
     clang-format --dry-run --Werror "${files[@]}" || status=1
     cmake -P cmake/CheckLayers.cmake "${files[@]}" || status=1
     select_variant 64
+    generate_headers "${files[@]}"
     prepare_tidy
     run_tidy "${files[@]}" || status=1
     ((status == 0)) && echo "${#files[@]} files are clean"
@@ -26,13 +27,21 @@ list_sources() {
     done
 }
 
-# Makes the generated headers, and a compilation database and a precompiled header that suit clang.
-prepare_tidy() {
-    local generated library=/usr/lib/gcc/$TRIPLE/12-posix/include/c++ folder=$BUILD/lint
-    local options="-nostdinc++ -isystem $library -isystem $library/$TRIPLE -w"
-    mapfile -t generated < <(ninja -C "$BUILD" -t targets rule CUSTOM_COMMAND | grep '^[^/].*\.h$')
-    build_targets "${generated[@]}"
+# generate_headers FILE...: a DLL's own header waits for all that the DLL links, so it is made only where it is needed.
+generate_headers() {
+    local header needed=(platform_idl)
+    for header in $(ninja -C "$BUILD" -t targets rule CUSTOM_COMMAND | grep '^[^/].*\.h$'); do
+        if grep -q "^${header%/*}/" < <(printf '%s\n' "$@"); then
+            needed+=("$header")
+        fi
+    done
+    build_targets "${needed[@]}"
+}
 
+# Makes a compilation database and a precompiled header that suit clang.
+prepare_tidy() {
+    local library=/usr/lib/gcc/$TRIPLE/12-posix/include/c++ folder=$BUILD/lint
+    local options="-nostdinc++ -isystem $library -isystem $library/$TRIPLE -w"
     mkdir -p "$folder"
     clang++-16 --target="$TRIPLE" $options -std=gnu++20 -DUNICODE -D_UNICODE -DNOMINMAX -fpch-instantiate-templates \
         -x c++-header cmake/ProductPch.h -o "$folder/product.pch"
