@@ -1,0 +1,90 @@
+#include "VormoDTMCommon/ethernet/TcpConnection.h"
+
+#include <bit>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto ConnectTimeout = 8s;
+
+} // namespace
+
+CTcpConnection::CTcpConnection(const Endpoint& peer, const IClock& clock) : m_clock(clock)
+{
+    WSADATA information;
+    m_winSockStarted = WSAStartup(WINSOCK_VERSION, &information) == 0;
+    if (m_winSockStarted && !Connect(peer))
+        Close();
+}
+
+CTcpConnection::~CTcpConnection()
+{
+    Close();
+    if (m_winSockStarted)
+        WSACleanup();
+}
+
+// The socket stays non-blocking, so that not even a peer that has stopped reading can hold up a send.
+bool CTcpConnection::Connect(const Endpoint& peer)
+{
+    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    u_long nonBlocking = 1;
+    if (!IsOpen() || ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0)
+        return false;
+
+    const sockaddr_in address{AF_INET, htons(peer.port), std::bit_cast<in_addr>(peer.address)};
+    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    const int error = WSAGetLastError();
+    return (error == WSAEWOULDBLOCK || error == WSAEINPROGRESS || error == WSAEINVAL) && WaitForConnect();
+}
+
+bool CTcpConnection::WaitForConnect() const
+{
+    int error = 0;
+    int size = sizeof error;
+    return WaitUntil(Readiness::Writable, ConnectTimeout) &&
+           getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0;
+}
+
+bool CTcpConnection::WaitUntil(Readiness readiness, std::chrono::milliseconds timeout) const
+{
+    fd_set ready{1, {m_socket}};
+    fd_set failed = ready;
+    timeval limit{static_cast<long>(timeout / 1s), static_cast<long>(timeout % 1s / 1us)};
+    if (readiness == Readiness::Readable)
+        return select(0, &ready, nullptr, nullptr, &limit) > 0;
+    return select(0, nullptr, &ready, &failed, &limit) > 0 && failed.fd_count == 0;
+}
+
+Bytes CTcpConnection::Exchange(ByteSpan request, const Expectation& expected)
+{
+    const auto requestSize = static_cast<int>(request.size());
+    if (IsOpen() && send(m_socket, reinterpret_cast<const char*>(request.data()), requestSize, 0) != requestSize)
+        Close();
+
+    const auto deadline = m_clock.Now() + expected.timeout;
+    Bytes reply(expected.maximumSize);
+    size_t size = 0;
+    while (IsOpen() && size < reply.size() && !(expected.isWhole && expected.isWhole(ByteSpan(reply).first(size)))) {
+        if (!WaitUntil(Readiness::Readable, std::max(deadline - m_clock.Now(), 0ms)))
+            break;
+        const int count =
+            recv(m_socket, reinterpret_cast<char*>(&reply[size]), static_cast<int>(reply.size() - size), 0);
+        if (count > 0)
+            size += count;
+        else
+            Close();
+    }
+    reply.resize(size);
+    return reply;
+}
+
+void CTcpConnection::Close()
+{
+    if (!IsOpen())
+        return;
+    shutdown(m_socket, SD_BOTH);
+    closesocket(std::exchange(m_socket, INVALID_SOCKET));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "VormoDTMCommon/family/ChannelTable.h"
+#include "dtmbaselibrary/communication/JobConnectBase.h"
+#include "dtmbaselibrary/communication/JobDisconnectBase.h"
+#include "dtmbaselibrary/communication/JobScanBase.h"
+#include "dtmbaselibrary/communication/JobTransactionBase.h"
+
+// The FDT side of the four requests on a HART channel. Each head adds the way to its instruments.
+// A constructor throws when it can't read the request.
+
+class CHartJobConnect : public CJobConnectBase {
+protected:
+    CHartJobConnect(IJobEnvironment& environment, IFdtCommunicationEvents& requester, const std::wstring& invokeId,
+                    const std::wstring& request, ChannelAddress& address);
+
+    virtual std::optional<HartIdentity> Identify(const ChannelAddress& address) = 0;
+
+private:
+    void DoExecute(SchemaVersion& fdtVersion) final;
+
+    ChannelAddress& m_address;
+    std::uint8_t m_shortAddress = 0;
+};
+
+class CHartJobDisconnect : public CJobDisconnectBase {
+public:
+    CHartJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId, const std::wstring& request);
+
+protected:
+    // Before the DTM goes offline; may fail the request.
+    virtual void OnLastConnection() {}
+
+private:
+    void DoExecute(CConnection& connection) final;
+};
+
+class CHartJobTransaction : public CJobTransactionBase {
+protected:
+    CHartJobTransaction(IJobEnvironment& environment, const std::wstring& invokeId, const std::wstring& request,
+                        const ChannelAddress& address);
+
+    // Throws when there is no reply to pass on.
+    virtual HartReply Exchange(const ChannelAddress& address, std::uint8_t command, ByteSpan data) = 0;
+
+private:
+    void DoExecute(CConnection& connection) final;
+
+    const ChannelAddress& m_address;
+    std::uint8_t m_command = 0;
+    std::wstring m_hexData;
+};
+
+class CHartJobScan : public CJobScanBase {
+protected:
+    CHartJobScan(IJobEnvironment& environment, IDTMNotification& notification, const std::wstring& invokeId,
+                 const std::wstring& request, const ChannelAddress& address);
+
+    virtual bool TestConnection(const ChannelAddress& address) = 0;
+    virtual std::optional<HartIdentity> Identify(const ChannelAddress& address) = 0;
+
+private:
+    void DoExecute() final;
+
+    const ChannelAddress& m_address;
+};

@@ -1,0 +1,98 @@
+#include "VormoDTMCommon/profinet_head/HartOverEthernetDriver.h"
+
+using namespace std::chrono_literals;
+
+namespace profinet_head {
+namespace {
+
+constexpr auto ProbeTimeout = 2s;
+constexpr auto WriteTimeout = 5s;
+constexpr auto ReadTimeout = 2s;
+constexpr auto NotReadyLimit = 10s;
+constexpr int MaximumSwitchOvers = 4;
+constexpr size_t MinimumReadReplySize = 18;
+
+} // namespace
+
+void HartOverEthernetDriver::SetHeadAddresses(const Ipv4Address& primary, const std::optional<Ipv4Address>& secondary)
+{
+    const auto lock = Lock();
+    m_primary = primary;
+    m_secondary = secondary;
+}
+
+Bytes HartOverEthernetDriver::Transact(const ChannelAddress& channel, ByteSpan hartFrame)
+{
+    Bytes reply;
+    WithConnection([&](CTcpConnection& connection) {
+        if (Write(connection, channel, hartFrame))
+            reply = Read(connection, channel);
+    });
+    return reply;
+}
+
+bool HartOverEthernetDriver::Probe(CTcpConnection& connection)
+{
+    return Confirm(connection, {Request::Operation::Probe, NextSequence()}, ReplyBlock::Idle, ProbeTimeout);
+}
+
+bool HartOverEthernetDriver::Write(CTcpConnection& connection, const ChannelAddress& channel, ByteSpan hartFrame)
+{
+    const Request request{Request::Operation::Write, NextSequence(), &channel, hartFrame};
+    return !hartFrame.empty() && hartFrame.size() <= MaximumHartFrameSize &&
+           Confirm(connection, request, ReplyBlock::Done, WriteTimeout);
+}
+
+bool HartOverEthernetDriver::Confirm(CTcpConnection& connection, const Request& request, std::uint32_t state,
+                                     std::chrono::milliseconds timeout)
+{
+    for (int switchOvers = 0; switchOvers <= MaximumSwitchOvers; ++switchOvers) {
+        const Bytes bytes = connection.Exchange(request.For(CurrentHead()), {Reply::HeaderSize, timeout});
+        if (bytes.size() != Reply::HeaderSize)
+            return false;
+        const Reply reply(bytes);
+        if (!reply.AsksForOtherHead())
+            return reply.Confirms(request.sequence, state);
+        FollowSwitchOver(reply);
+    }
+    return false;
+}
+
+Bytes HartOverEthernetDriver::Read(CTcpConnection& connection, const ChannelAddress& channel)
+{
+    const Request request{Request::Operation::Read, NextSequence(), &channel};
+    const CTcpConnection::Expectation expected{Reply::HeaderSize + MaximumHartFrameSize, ReadTimeout,
+                                               [&](ByteSpan bytes) { return Reply(bytes).IsWhole(request.sequence); }};
+    const auto deadline = Clock().Now() + NotReadyLimit;
+    bool notReady = false; // as the last reply said: a pass without one asks again only then
+    for (int switchOvers = 0; switchOvers <= MaximumSwitchOvers && connection.IsOpen();) {
+        const Bytes bytes = connection.Exchange(request.For(CurrentHead()), expected);
+        const Reply reply(bytes);
+        if (bytes.size() >= MinimumReadReplySize)
+            notReady = reply.IsNotReady();
+
+        if (reply.AsksForOtherHead()) {
+            FollowSwitchOver(reply);
+            ++switchOvers;
+        } else if (!notReady) {
+            return reply.CarriesHartFrame(request.sequence) ? Bytes(reply.hartFrame.begin(), reply.hartFrame.end())
+                                                            : Bytes();
+        } else if (Clock().Now() >= deadline) {
+            break;
+        }
+    }
+    return {};
+}
+
+const Ipv4Address& HartOverEthernetDriver::CurrentHead() const
+{
+    return m_useSecondary && m_secondary ? *m_secondary : m_primary;
+}
+
+void HartOverEthernetDriver::FollowSwitchOver(const Reply& reply)
+{
+    if (reply.IsAccepted())
+        m_useSecondary = !m_useSecondary;
+}
+
+} // namespace profinet_head

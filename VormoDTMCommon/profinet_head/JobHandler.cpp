@@ -1,0 +1,126 @@
+#include "VormoDTMCommon/profinet_head/JobHandler.h"
+
+#include "VormoDTMCommon/family/HartJobs.h"
+#include "VormoDTMCommon/family/JobOutcome.h"
+
+namespace profinet_head {
+namespace {
+
+constexpr std::uint8_t PollingAddress[] = {0};
+
+std::optional<HartReply> SendCommand(HartOverEthernetDriver& driver, const ChannelAddress& channel,
+                                     std::uint8_t command, ByteSpan data = {})
+{
+    const bool useLongAddress = command != HartIdentifyCommand && channel.preambleCount != 0;
+    const std::optional<Bytes> frame =
+        BuildHartRequest(useLongAddress ? ByteSpan(channel.longAddress) : PollingAddress, command, data);
+    return frame ? ParseHartReply(driver.Transact(channel, *frame)) : std::nullopt;
+}
+
+void TraceScan(const IJobEnvironment& environment, const CLocation& location, const std::wstring& opening,
+               const ChannelAddress& channel)
+{
+    GetLogger().Log(LogLevel::Trace, environment.GetTag(), location,
+                    opening + L" RACK=" + std::to_wstring(channel.rack) + L" and SLOT=" +
+                        std::to_wstring(channel.slot));
+}
+
+class CCommJobConnect final : public CHartJobConnect {
+public:
+    template <class... Arguments>
+    explicit CCommJobConnect(HartOverEthernetDriver& driver, Arguments&... arguments)
+        : CHartJobConnect(arguments...), m_driver(driver)
+    {}
+
+private:
+    std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
+    {
+        return ParseHartIdentity(SendCommand(m_driver, channel, HartIdentifyCommand));
+    }
+
+    HartOverEthernetDriver& m_driver;
+};
+
+class CCommJobTransaction final : public CHartJobTransaction {
+public:
+    template <class... Arguments>
+    explicit CCommJobTransaction(HartOverEthernetDriver& driver, Arguments&... arguments)
+        : CHartJobTransaction(arguments...), m_driver(driver)
+    {}
+
+private:
+    HartReply Exchange(const ChannelAddress& channel, std::uint8_t command, ByteSpan data) override
+    {
+        std::optional<HartReply> reply = SendCommand(m_driver, channel, command, data);
+        if (!reply)
+            ThrowCommunicationError("CCommJobTransaction::DoExecute", CommunicationError::UnknownError,
+                                    GetEnvironment());
+        return std::move(*reply);
+    }
+
+    HartOverEthernetDriver& m_driver;
+};
+
+class CCommJobScan final : public CHartJobScan {
+public:
+    template <class... Arguments>
+    explicit CCommJobScan(HartOverEthernetDriver& driver, Arguments&... arguments)
+        : CHartJobScan(arguments...), m_driver(driver)
+    {}
+
+private:
+    bool TestConnection(const ChannelAddress& channel) override
+    {
+        TraceScan(GetEnvironment(), "CCommJobScan::DoExecute", L"############### CCommJobScan::DoExecute", channel);
+        return m_driver.Execute();
+    }
+
+    std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
+    {
+        return ParseHartIdentity(SendCommand(m_driver, channel, HartIdentifyCommand));
+    }
+
+    HartOverEthernetDriver& m_driver;
+};
+
+} // namespace
+
+CJobHandler::~CJobHandler()
+{
+    LogErrors(L"", "", [this] { Stop(); });
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
+                                                    const std::wstring& request, const std::wstring&,
+                                                    ChannelContext* context)
+{
+    return std::make_shared<CCommJobConnect>(m_driver, *this, requester, invokeId, request, AddressOf(context));
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateDisconnectJob(const std::wstring& invokeId, const std::wstring& request,
+                                                       ChannelContext*)
+{
+    return std::make_shared<CHartJobDisconnect>(*this, invokeId, request);
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
+                                                        ChannelContext* context)
+{
+    return std::make_shared<CCommJobTransaction>(m_driver, *this, invokeId, request, AddressOf(context));
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, const std::wstring& request,
+                                                 ChannelContext* context)
+{
+    TraceScan(*this, "CCommJobScan::Initialize", L"CCommJobScan::Initialize for", AddressOf(context));
+    return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
+}
+
+void CJobHandler::AbortConnection(const std::wstring&)
+{
+    // A late abort must not give a DTM its communication back.
+    if (GetConnectionList().GetCount() == 0 && IsCommunicationState(GetDTMStatus().GetState()))
+        GetDTMStatus().SetState(DtmState::CommunicationSet);
+}
+
+} // namespace profinet_head
