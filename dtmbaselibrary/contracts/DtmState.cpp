@@ -1,5 +1,7 @@
 #include "dtmbaselibrary/contracts/DtmState.h"
 
+#include "dtmbaselibrary/contracts/DtmStateSets.h"
+
 using enum DtmState;
 
 std::wstring StateToString(DtmState state)
@@ -23,5 +25,5 @@ std::wstring StateToString(DtmState state)
 
 bool IsCommunicationState(DtmState state)
 {
-    return DtmStates{GoingOffline, Online, GoingOnline, CommunicationSet}.Contains(state);
+    return DtmStateSets::Communicating.Contains(state);
 }

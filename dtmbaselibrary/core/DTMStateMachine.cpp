@@ -1,12 +1,13 @@
 #include "dtmbaselibrary/core/DTMStateMachine.h"
 
+#include "dtmbaselibrary/contracts/DtmStateSets.h"
 #include "dtmbaselibrary/foundation/BaseException.h"
 
 #include <algorithm>
 
 namespace {
 
-using enum DtmState;
+using namespace DtmStateSets;
 
 struct TransitionRule {
     DtmState from;
@@ -36,10 +37,6 @@ struct CallRule {
 
 constexpr DtmStates FromNewEnabled = {NewEnabled, Running,     Configured,      GoingOffline,
                                       Online,     GoingOnline, CommunicationSet};
-constexpr DtmStates FromRunning = {Running, Configured, GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates FromConfigured = {Configured, GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates WithCommunication = {GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates UnlessGoingOffline = {Online, GoingOnline, CommunicationSet};
 
 constexpr CallRule CallRules[] = {
     {DtmCall::PersistInitNew, L"IPersistXXX::InitNew", {Up, Zombie}},
@@ -54,7 +51,7 @@ constexpr CallRule CallRules[] = {
     {DtmCall::PrepareToRelease, L"IDtm::PrepareToRelease", {NewEnabled, Configured, Destroyed}},
     {DtmCall::SetLanguage, L"IDtm::SetLanguage", {NewEnabled, Running, Configured, CommunicationSet}},
     {DtmCall::InvokeFunctionRequest, L"IDtm::InvokeFunctionRequest", FromConfigured},
-    {DtmCall::PrepareToReleaseCommunication, L"IDtm::PrepareToReleaseCommunication", WithCommunication},
+    {DtmCall::PrepareToReleaseCommunication, L"IDtm::PrepareToReleaseCommunication", Communicating},
     {DtmCall::PrivateDialogEnabled, L"IDtm::PrivateDialogEnabled", FromConfigured},
     {DtmCall::GetFunctions, L"IDtm::GetFunctions", FromRunning},
     {DtmCall::ActiveXInformation, L"IDtmActiveXInformation", FromRunning},
@@ -64,42 +61,42 @@ constexpr CallRule CallRules[] = {
     {DtmCall::Diagnosis, L"IDtmDiagnosis", FromConfigured},
     {DtmCall::Information, L"IDtmInformation", FromNewEnabled},
     {DtmCall::ImportExport, L"IDtmImportExport", {Configured}},
-    {DtmCall::OnlineDiagnosis, L"IDtmOnlineDiagnosis", UnlessGoingOffline},
-    {DtmCall::OnlineParameter, L"IDtmOnlineParameter", UnlessGoingOffline},
+    {DtmCall::OnlineDiagnosis, L"IDtmOnlineDiagnosis", NotGoingOffline},
+    {DtmCall::OnlineParameter, L"IDtmOnlineParameter", NotGoingOffline},
     {DtmCall::Parameter, L"IDtmParameter", FromConfigured},
-    {DtmCall::CommunicationEvents, L"IFdtCommunicationEvents", WithCommunication},
+    {DtmCall::CommunicationEvents, L"IFdtCommunicationEvents", Communicating},
     {DtmCall::FdtEvents, L"IFdtEvents", FromRunning},
     {DtmCall::FdtChannel, L"IFdtChannel", FromRunning},
     {DtmCall::ChannelActiveXInformation, L"IFdtChannelActiveXInformation", FromRunning},
     {DtmCall::OnAddChild, L"IFdtChannelSubTopology::OnAddChild", FromRunning},
     {DtmCall::OnRemoveChild, L"IFdtChannelSubTopology::OnRemoveChild", FromRunning},
-    {DtmCall::SubTopologyScanRequest, L"IFdtChannelSubTopology::ScanRequest", UnlessGoingOffline},
+    {DtmCall::SubTopologyScanRequest, L"IFdtChannelSubTopology::ScanRequest", NotGoingOffline},
     {DtmCall::ValidateAddChild, L"IFdtChannelSubTopology::ValidateAddChild", FromRunning},
     {DtmCall::ValidateRemoveChild, L"IFdtChannelSubTopology::ValidateRemoveChild", FromRunning},
-    {DtmCall::Abort, L"IFdtCommunication::Abort", WithCommunication},
-    {DtmCall::ConnectRequest, L"IFdtCommunication::ConnectRequest", WithCommunication},
-    {DtmCall::DisconnectRequest, L"IFdtCommunication::DisconnectRequest", WithCommunication},
-    {DtmCall::TransactionRequest, L"IFdtCommunication::TransactionRequest", WithCommunication},
+    {DtmCall::Abort, L"IFdtCommunication::Abort", Communicating},
+    {DtmCall::ConnectRequest, L"IFdtCommunication::ConnectRequest", Communicating},
+    {DtmCall::DisconnectRequest, L"IFdtCommunication::DisconnectRequest", Communicating},
+    {DtmCall::TransactionRequest, L"IFdtCommunication::TransactionRequest", Communicating},
     {DtmCall::GetSupportedProtocols, L"IFdtCommunication::GetSupportedProtocols", FromConfigured},
-    {DtmCall::SequenceBegin, L"IFdtCommunication::SequenceBegin", WithCommunication},
-    {DtmCall::SequenceStart, L"IFdtCommunication::SequenceStart", WithCommunication},
-    {DtmCall::SequenceEnd, L"IFdtCommunication::SequenceEnd", WithCommunication},
+    {DtmCall::SequenceBegin, L"IFdtCommunication::SequenceBegin", Communicating},
+    {DtmCall::SequenceStart, L"IFdtCommunication::SequenceStart", Communicating},
+    {DtmCall::SequenceEnd, L"IFdtCommunication::SequenceEnd", Communicating},
     {DtmCall::FunctionBlockData, L"IFdtFunctionBlockData", FromConfigured},
     {DtmCall::Environment2, L"IDtm2::Environment2", {NewCreated, ExistingCreated}},
     {DtmCall::SetSystemGuiLabel, L"IDtm2::SetSystemGuiLabel", FromNewEnabled},
     {DtmCall::Information2, L"IDtmInformation2", FromNewEnabled},
-    {DtmCall::HardwareIdentification, L"IDtmHardwareIdentification", WithCommunication},
-    {DtmCall::CommunicationEvents2, L"IFdtCommunicationEvents2", WithCommunication},
+    {DtmCall::HardwareIdentification, L"IDtmHardwareIdentification", Communicating},
+    {DtmCall::CommunicationEvents2, L"IFdtCommunicationEvents2", Communicating},
     {DtmCall::SetChildrenAddresses, L"IFdtChannelSubTopology2::SetChildrenAddresses", FromRunning},
-    {DtmCall::ChannelScanRequest, L"IFdtChannelScan::ScanRequest", UnlessGoingOffline},
-    {DtmCall::ChannelScanCancelAction, L"IFdtChannelScan::CancelAction", UnlessGoingOffline},
+    {DtmCall::ChannelScanRequest, L"IFdtChannelScan::ScanRequest", NotGoingOffline},
+    {DtmCall::ChannelScanCancelAction, L"IFdtChannelScan::CancelAction", NotGoingOffline},
     {DtmCall::InstanceDataGetItemList, L"IDtmSingleInstanceDataAccess::GetItemList", FromConfigured},
     {DtmCall::InstanceDataRead, L"IDtmSingleInstanceDataAccess::Read", FromConfigured},
     {DtmCall::InstanceDataWrite, L"IDtmSingleInstanceDataAccess::Write", FromConfigured},
-    {DtmCall::DeviceDataCancelRequest, L"IDtmSingleDeviceDataAccess::CancelRequest", WithCommunication},
+    {DtmCall::DeviceDataCancelRequest, L"IDtmSingleDeviceDataAccess::CancelRequest", Communicating},
     {DtmCall::DeviceDataItemListRequest, L"IDtmSingleDeviceDataAccess::ItemListRequest", FromConfigured},
-    {DtmCall::DeviceDataReadRequest, L"IDtmSingleDeviceDataAccess::ReadRequest", UnlessGoingOffline},
-    {DtmCall::DeviceDataWriteRequest, L"IDtmSingleDeviceDataAccess::WriteRequest", UnlessGoingOffline},
+    {DtmCall::DeviceDataReadRequest, L"IDtmSingleDeviceDataAccess::ReadRequest", NotGoingOffline},
+    {DtmCall::DeviceDataWriteRequest, L"IDtmSingleDeviceDataAccess::WriteRequest", NotGoingOffline},
 };
 
 const CallRule* FindRule(DtmCall call)

@@ -1,17 +1,15 @@
 #include "dtmbaselibrary/documents/FdtVersionExtender.h"
 
+#include "dtmbaselibrary/contracts/DtmStateSets.h"
+
 #include <algorithm>
 
 namespace {
 
-using enum DtmState;
+using namespace DtmStateSets;
 
 constexpr DtmStates FromEnvironment = {NewEnabled,   ExistingCreated, Running,     Configured,
                                        GoingOffline, Online,          GoingOnline, CommunicationSet};
-constexpr DtmStates FromRunning = {Running, Configured, GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates FromConfigured = {Configured, GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates Communicating = {GoingOffline, Online, GoingOnline, CommunicationSet};
-constexpr DtmStates NotGoingOffline = {Online, GoingOnline, CommunicationSet};
 
 struct FrameCallRule {
     FrameCall call;
