@@ -49,10 +49,16 @@ CJobHandlerBase::~CJobHandlerBase()
     LogErrors(L"", "", [this] { StopQueues(); });
 }
 
-void CJobHandlerBase::Start()
+void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 {
-    m_executeQueue.Start([this](const std::shared_ptr<IJob>& job) { Guarded([&] { job->Execute(); }); });
-    m_finishingQueue.Start([this](const std::shared_ptr<IJob>& job) { Guarded([&] { job->Finish(); }); });
+    const auto run = [this, &owner](void (IJob::*step)()) {
+        return [this, owner, step](const std::shared_ptr<IJob>& job) {
+            const std::shared_ptr<void> alive = owner.lock();
+            Guarded([&] { std::invoke(step, *job); });
+        };
+    };
+    m_executeQueue.Start(run(&IJob::Execute));
+    m_finishingQueue.Start(run(&IJob::Finish));
 }
 
 void CJobHandlerBase::Stop()
@@ -65,16 +71,19 @@ void CJobHandlerBase::StopQueues()
 {
     m_executeQueue.SetAccepting(false);
     RemoveJobsOfConnection({});
-    m_executeQueue.Stop(Threading::Wait::PumpingMessages);
-
-    // Inside an answer the worker can't be waited for. It may then outlive us, so leave it only what doesn't need us.
-    if (m_finishingQueue.IsCalledByWorker()) {
-        m_finishingQueue.RemoveIf(
-            [](const std::shared_ptr<IJob>& job) { return !dynamic_cast<CJobDestroyConnection*>(job.get()); });
-    }
+    StopQueue(m_executeQueue);
     while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
         DestroyConnection(std::move(connection));
-    m_finishingQueue.Stop(Threading::Wait::PumpingMessages);
+    StopQueue(m_finishingQueue);
+}
+
+void CJobHandlerBase::StopQueue(JobQueue& queue)
+{
+    // A worker that is calling can't be waited for. It may then outlive us, so leave it only what doesn't need us.
+    if (queue.IsCalledByWorker())
+        queue.RemoveIf(
+            [](const std::shared_ptr<IJob>& job) { return !dynamic_cast<CJobDestroyConnection*>(job.get()); });
+    queue.Stop(Threading::Wait::PumpingMessages);
 }
 
 bool CJobHandlerBase::ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,

@@ -14,7 +14,9 @@ public:
     ~CJobHandlerBase() override;
 
     // Requests are refused before Start and after Stop. Either may be repeated.
-    void Start();
+    // The owner is kept alive while a job runs, since a job calls out to those who may release it. It may thus end on a
+    // worker.
+    void Start(const std::weak_ptr<void>& owner = {});
     // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
     // dispatching the caller's messages meanwhile.
     void Stop();
@@ -70,6 +72,7 @@ private:
     void WhilePaused(Work&& work);
 
     void StopQueues();
+    static void StopQueue(JobQueue& queue);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void AwaitRunningDelivery();
     void ReportLoss(const CConnection& connection);

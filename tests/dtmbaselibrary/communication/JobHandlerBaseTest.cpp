@@ -283,4 +283,29 @@ TEST_F(JobHandler, TheDtmMayBeDestroyedInsideAnAnswer)
     EXPECT_EQ(child->Command(1).outcome, Outcome::Refused);
 }
 
+TEST_F(JobHandler, AnOwnerThatIsReleasedWhileAJobRunsEndsAfterIt)
+{
+    const auto child = NewChild();
+    const auto newcomer = NewChild();
+    std::atomic<int> executedAtEnd = 0;
+    std::shared_ptr<ScriptedHandler> owner(handler.get(), [&](ScriptedHandler* ending) {
+        ending->Stop();
+        executedAtEnd = ending->executed.load();
+    });
+    handler->Stop();
+    handler->Start(owner);
+    ASSERT_TRUE(child->Connect().Ok());
+    BeginHeldCommand(*child);
+    newcomer->BeginConnect();
+
+    owner.reset();
+    EXPECT_EQ(executedAtEnd, 0);
+    gate.Set();
+    EXPECT_TRUE(PumpUntil([&] { return executedAtEnd > 0; }));
+    EXPECT_TRUE(IsLetGo(*child));
+    EXPECT_TRUE(IsLetGo(*newcomer));
+    handler->Stop();
+    EXPECT_EQ(handler->executed, executedAtEnd);
+}
+
 } // namespace
