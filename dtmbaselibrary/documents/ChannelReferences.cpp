@@ -101,10 +101,13 @@ std::wstring WriteChannelInformation(IFdtChannel& channel, CategoryCache& cache)
 
 } // namespace
 
-void WriteChannelReferences(const xml::Document& document, IChannelDictionaryLookup* channels)
+void RemoveChannelReferences(const xml::Document& document)
 {
     RemoveFirst(document, L"//DtmDevice/fdt:ChannelReferences");
+}
 
+void AddChannelReferences(const xml::Document& document, IChannelDictionaryLookup* channels)
+{
     const std::set<std::wstring> referenced = IdsOfInternalTopology(document);
     CategoryCache cache;
     std::wstring references;

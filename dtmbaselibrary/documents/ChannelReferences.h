@@ -3,5 +3,6 @@
 #include "platform/idl/Fdt.h"
 #include "platform/xml/Document.h"
 
-// Replaces the list of channels in a parameter document. Those that its internal topology refers to are left out.
-void WriteChannelReferences(const xml::Document& document, IChannelDictionaryLookup* channels);
+// Lists the channels in a parameter document, except those that its internal topology refers to.
+void AddChannelReferences(const xml::Document& document, IChannelDictionaryLookup* channels);
+void RemoveChannelReferences(const xml::Document& document);

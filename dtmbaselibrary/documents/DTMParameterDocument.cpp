@@ -150,6 +150,7 @@ void CDTMParameterDocument::FillTemplate(const Owner& owner)
     RethrowErrors(location, [&] {
         if (!GetDOMDocument())
             throw CBaseException(location, ErrorCode::NotInitialized);
+        StartFromCopy();
         RethrowErrors("CDTMParameterDocumentImpl::FillTag", [&] { SetTag(owner.callback.Callback_GetTag()); });
         FillStorageState(owner);
         SetDataSetState(owner.status.GetDataSetState());
@@ -159,6 +160,13 @@ void CDTMParameterDocument::FillTemplate(const Owner& owner)
             SetModifiedInDevice(owner.status.IsModifiedInDevice());
         owner.callback.Callback_FillParameterDocument(*this);
     });
+}
+
+// Wine frees a removed node only with its document, which would so grow by a list of channels with every filling.
+void CDTMParameterDocument::StartFromCopy()
+{
+    RemoveChannelReferences(m_document);
+    m_document = GetXMLLoader().LoadFromString(m_document.Xml(), Validation::Off);
 }
 
 void CDTMParameterDocument::FillStorageState(const Owner& owner)
@@ -180,5 +188,5 @@ void CDTMParameterDocument::FillDeviceType(const Owner& owner)
 void CDTMParameterDocument::FillChannels(const Owner& owner)
 {
     RethrowErrors("CDTMParameterDocumentImpl::FillChannels",
-                  [&] { WriteChannelReferences(m_document, owner.getChannels().Get()); });
+                  [&] { AddChannelReferences(m_document, owner.getChannels().Get()); });
 }

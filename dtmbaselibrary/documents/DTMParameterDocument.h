@@ -42,6 +42,7 @@ public:
     std::wstring GetParameters();
     // Empty without a document.
     std::wstring GetXML() const;
+    // The next GetParameters goes on with a copy, so don't keep it.
     xml::Document GetDOMDocument() const;
 
     // SetTag and SetDataSetState change only an attribute that is there.
@@ -62,6 +63,7 @@ private:
     void Unload();
     void Translate();
     void FillTemplate(const Owner& owner);
+    void StartFromCopy();
     void FillStorageState(const Owner& owner);
     void FillDeviceType(const Owner& owner);
     void FillChannels(const Owner& owner);

@@ -23,7 +23,8 @@ protected:
     std::wstring WriteInto(const std::wstring& children)
     {
         const xml::Document document = xml::Document::Parse(Device(children));
-        WriteChannelReferences(document, channels.Get());
+        RemoveChannelReferences(document);
+        AddChannelReferences(document, channels.Get());
         return document.Xml();
     }
 

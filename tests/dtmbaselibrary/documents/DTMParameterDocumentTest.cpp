@@ -62,6 +62,15 @@ TEST_F(ParameterDocument, ShowsTheCurrentStateOfItsDtmEachTime)
     EXPECT_EQ(document.GetParameters(), second);
 }
 
+TEST_F(ParameterDocument, KeepsWhatADeviceAddedToIt)
+{
+    const xml::Document dom = document.GetDOMDocument();
+    dom.Select(L"//DtmDevice").Append(dom.CreateElement(L"ExportedVariables", CDTMParameterDocument::Namespace));
+    const std::wstring first = document.GetParameters();
+    EXPECT_TRUE(document.HasExportedVariables());
+    EXPECT_THAT(document.GetParameters(), IsSameXml(first));
+}
+
 TEST_F(ParameterDocument, AFailedStepIsTracedAndTheNextCallSucceeds)
 {
     const std::wstring good = document.GetParameters();
