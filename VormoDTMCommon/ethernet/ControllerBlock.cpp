@@ -24,6 +24,12 @@ Number Take(ByteSpan bytes, size_t& offset)
 
 } // namespace
 
+void Append(Bytes& bytes, ByteSpan more)
+{
+    for (const std::uint8_t byte : more)
+        bytes.push_back(byte);
+}
+
 void AppendRequestStart(Bytes& request, std::uint32_t sequence)
 {
     AppendWord(request, sequence);

@@ -4,6 +4,8 @@
 
 // What the frames of both Ethernet protocols are made of. Numbers are big-endian.
 
+void Append(Bytes& bytes, ByteSpan more);
+
 // Every request block opens with its sequence number and a fixed word.
 void AppendRequestStart(Bytes& request, std::uint32_t sequence);
 

@@ -40,7 +40,7 @@ void EthernetDTM::Callback_GetDTMInformation(CDTMInformationDocument& document)
 bool EthernetDTM::Callback_SetCommunication()
 {
     if (ConfigureDriver() && GetDriver().Execute()) {
-        GetJobHandler().Start();
+        GetJobHandler().Start(weak_from_this());
         return true;
     }
     Notification().SignalError(L"Error on connection to " + GetDeviceTypeName() + L" with the current parameters:\n" +

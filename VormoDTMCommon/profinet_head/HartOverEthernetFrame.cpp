@@ -10,12 +10,6 @@ constexpr std::uint16_t RoutingPort = 1234;
 constexpr std::uint8_t NoChannel[] = {0xFF, 0xFF, 0xFF, 0xFF};
 constexpr std::uint8_t UseOtherHead = 6;
 
-void Append(Bytes& bytes, ByteSpan more)
-{
-    for (const std::uint8_t byte : more)
-        bytes.push_back(byte);
-}
-
 } // namespace
 
 Bytes Request::For(const Ipv4Address& head) const

@@ -1,10 +1,11 @@
 #include "dtmbaselibrary/HART/HartXMLBuilder.h"
 
-#include "dtmbaselibrary/foundation/Conversions.h"
 #include "platform/xml/Escape.h"
 
 // Every HART command ends here, so the answers are written as text, without a DOM.
 namespace {
+
+using xml::Attribute;
 
 constexpr wchar_t Declaration[] = L"<?xml version=\"1.0\"?>";
 
@@ -12,16 +13,6 @@ std::wstring Root(const std::wstring& content)
 {
     return L"<FDT xmlns=\"x-schema:FDTHARTCommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" +
            content + L"</FDT>";
-}
-
-std::wstring Attribute(const std::wstring& name, const std::wstring& value)
-{
-    return L" " + name + L"=\"" + xml::Escape(value) + L"\"";
-}
-
-std::wstring Attribute(const std::wstring& name, unsigned value)
-{
-    return Attribute(name, CConversions::to_string(value));
 }
 
 } // namespace

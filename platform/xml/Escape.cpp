@@ -51,4 +51,14 @@ std::wstring Escape(std::wstring_view text)
     return escaped;
 }
 
+std::wstring Attribute(const std::wstring& name, std::wstring_view value)
+{
+    return L" " + name + L"=\"" + Escape(value) + L"\"";
+}
+
+std::wstring Attribute(const std::wstring& name, unsigned value)
+{
+    return Attribute(name, std::to_wstring(value));
+}
+
 } // namespace xml

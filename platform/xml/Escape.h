@@ -11,4 +11,8 @@ std::wstring ReplaceIllegalCharacters(std::wstring_view text);
 // For element text and for attribute values in either kind of quotes.
 std::wstring Escape(std::wstring_view text);
 
+// A blank and name="value", for a document that is written as text.
+std::wstring Attribute(const std::wstring& name, std::wstring_view value);
+std::wstring Attribute(const std::wstring& name, unsigned value);
+
 } // namespace xml

@@ -1,0 +1,148 @@
+#include "VormoDTMCommon/profibus_master/JobHandler.h"
+
+#include "VormoDTMCommon/family/ChannelTable.h"
+#include "VormoDTMCommon/family/JobOutcome.h"
+#include "VormoDTMCommon/profibus_master/TransactionOperation.h"
+#include "dtmbaselibrary/Profibus/DPV1XMLExtractor.h"
+#include "dtmbaselibrary/communication/JobConnectBase.h"
+#include "dtmbaselibrary/communication/JobDisconnectBase.h"
+#include "dtmbaselibrary/communication/JobTransactionBase.h"
+
+namespace profibus_master {
+namespace {
+
+constexpr wchar_t RemoteAddressKey[] = L"RemoteAddress";
+constexpr wchar_t ApiKey[] = L"API";
+
+CDPV1XMLExtractor Read(const std::wstring& request)
+{
+    CDPV1XMLExtractor extractor;
+    extractor.LoadXML(request);
+    return extractor;
+}
+
+std::uint8_t RemoteAddressOf(const CConnection& connection)
+{
+    return CConversions::to_byte(connection.GetValue(RemoteAddressKey));
+}
+
+class CCommJobConnect final : public CJobConnectBase {
+public:
+    CCommJobConnect(IJobEnvironment& environment, ProfibusOverEthernetDriver& driver,
+                    IFdtCommunicationEvents& requester, const std::wstring& invokeId, const CDPV1XMLExtractor& request)
+        : CJobConnectBase(environment), m_driver(driver), m_station{request.GetApi(), request.GetBusAddress()}
+    {
+        InitializeBase(invokeId, &requester);
+        GetConnection().SetValue(RemoteAddressKey, CConversions::to_string(m_station.busAddress));
+        GetConnection().SetValue(ApiKey, CConversions::to_string(m_station.api));
+    }
+
+private:
+    void DoExecute(SchemaVersion& fdtVersion) override
+    {
+        if (!m_driver.Execute())
+            ThrowCommunicationError("CCommJobConnect::DoExecute", CommunicationError::NoConnection, GetEnvironment());
+        GoOnline(GetEnvironment().GetDTMStatus());
+        fdtVersion = ConnectionVersion;
+        PostResponse(true, CDPV1XMLBuilder().CreateConnectResponse(m_station, GetConnection().GetId()));
+    }
+
+    ProfibusOverEthernetDriver& m_driver;
+    DPV1Station m_station;
+};
+
+class CCommJobDisconnect final : public CJobDisconnectBase {
+public:
+    CCommJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId, const CDPV1XMLExtractor& request)
+        : CJobDisconnectBase(environment), m_api(request.GetApi())
+    {
+        InitializeBase(invokeId, request.GetCommunicationReference());
+    }
+
+private:
+    void DoExecute(CConnection& connection) override
+    {
+        if (GetEnvironment().GetConnectionList().GetCount() <= 1)
+            GoOffline(GetEnvironment().GetDTMStatus());
+        PostResponse(
+            CDPV1XMLBuilder::CreateDisconnectResponse({m_api, RemoteAddressOf(connection)}, connection.GetId()));
+    }
+
+    std::uint8_t m_api;
+};
+
+class CCommJobTransaction final : public CJobTransactionBase {
+public:
+    CCommJobTransaction(IJobEnvironment& environment, ProfibusOverEthernetDriver& driver, const std::wstring& invokeId,
+                        const CDPV1XMLExtractor& request, const ChannelAddress& channel)
+        : CJobTransactionBase(environment), m_driver(driver), m_masterSlot(channel.slot)
+    {
+        InitializeBase(invokeId, request.GetCommunicationReference());
+        m_record = {request.GetSlot(), request.GetIndex()};
+        if (request.Contains(L"//FDT/WriteRequest"))
+            m_operation = std::make_unique<WriteTransaction>(request.GetByteArray());
+        else if (request.Contains(L"//FDT/ReadRequest"))
+            m_operation = std::make_unique<ReadTransaction>();
+        else
+            throw CBaseException("CCommJobTransaction::Initialize", ErrorCode::NotSupported);
+    }
+
+private:
+    void DoExecute(CConnection& connection) override
+    {
+        const RecordAddress address{m_masterSlot, RemoteAddressOf(connection), m_record};
+        const TransactionOperation::Outcome outcome = m_operation->Run(m_driver, address, GetCommunicationReference());
+        switch (outcome.action) {
+        case DisconnectAction::None: return PostResponse(outcome.response);
+        case DisconnectAction::DisconnectRemote: return Fail(CommunicationError::NoConnection, {connection.GetId()});
+        case DisconnectAction::DisconnectAll:
+            return Fail(CommunicationError::Abort, GetEnvironment().GetConnectionList().GetIds());
+        case DisconnectAction::GenericError: return Fail(CommunicationError::UnknownError, {});
+        }
+    }
+
+    void Fail(CommunicationError error, const std::vector<std::wstring>& lostConnections) const
+    {
+        for (const std::wstring& reference : lostConnections)
+            GetEnvironment().OnConnectionClosed(reference);
+        ThrowCommunicationError("CCommJobTransaction::DoExecute", error, GetEnvironment());
+    }
+
+    ProfibusOverEthernetDriver& m_driver;
+    std::uint8_t m_masterSlot;
+    DPV1Record m_record;
+    std::unique_ptr<TransactionOperation> m_operation;
+};
+
+} // namespace
+
+CJobHandler::~CJobHandler()
+{
+    LogErrors(L"", "", [this] { Stop(); });
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
+                                                    const std::wstring& request, const std::wstring&, ChannelContext*)
+{
+    return std::make_shared<CCommJobConnect>(*this, m_driver, requester, invokeId, Read(request));
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateDisconnectJob(const std::wstring& invokeId, const std::wstring& request,
+                                                       ChannelContext*)
+{
+    return std::make_shared<CCommJobDisconnect>(*this, invokeId, Read(request));
+}
+
+std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
+                                                        ChannelContext* context)
+{
+    return std::make_shared<CCommJobTransaction>(*this, m_driver, invokeId, Read(request), AddressOf(context));
+}
+
+void CJobHandler::AbortConnection(const std::wstring&)
+{
+    if (GetConnectionList().GetCount() == 0)
+        GoOffline(GetDTMStatus());
+}
+
+} // namespace profibus_master

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "VormoDTMCommon/profibus_master/ProfibusOverEthernetDriver.h"
+#include "dtmbaselibrary/communication/JobHandlerBase.h"
+
+namespace profibus_master {
+
+// Makes the jobs that serve a child's DPV1 requests. The master doesn't scan.
+class CJobHandler final : public CJobHandlerBase {
+public:
+    CJobHandler(IDTMStatus& status, ProfibusOverEthernetDriver& driver) : CJobHandlerBase(status), m_driver(driver) {}
+    ~CJobHandler() override;
+
+private:
+    std::shared_ptr<IJob> CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
+                                           const std::wstring& request, const std::wstring& protocolId,
+                                           ChannelContext* context) override;
+    std::shared_ptr<IJob> CreateDisconnectJob(const std::wstring& invokeId, const std::wstring& request,
+                                              ChannelContext* context) override;
+    std::shared_ptr<IJob> CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
+                                               ChannelContext* context) override;
+    void AbortConnection(const std::wstring& id) override;
+
+    ProfibusOverEthernetDriver& m_driver;
+};
+
+} // namespace profibus_master
