@@ -64,3 +64,18 @@ private:
 
     const ChannelAddress& m_address;
 };
+
+// One of the jobs above with the driver of a head, which outlives it.
+template <class Job, class HeadDriver>
+class CDrivenJob : public Job {
+public:
+    template <class... Arguments>
+    explicit CDrivenJob(HeadDriver& driver, Arguments&... arguments) : Job(arguments...), m_driver(driver)
+    {}
+
+protected:
+    HeadDriver& Driver() const { return m_driver; }
+
+private:
+    HeadDriver& m_driver;
+};

@@ -40,7 +40,6 @@ protected:
     void Persist(CStringObject& object, const std::wstring& defaultValue);
     void SetTag(const std::wstring& tag) { m_tag.SetValue(tag); }
     void WriteIdentification(CViewDataDocument& document) const;
-    std::wstring GetCompleteDataSet() const;
     CEditBuffers& Edits() { return m_edits; }
     const CEditBuffers& Edits() const { return m_edits; }
 
@@ -53,6 +52,7 @@ private:
     void RegisterGUI();
     void CreateChannels();
     void FinishRelease();
+    std::wstring GetCompleteDataSet() const;
 
     const DeviceIdentity& m_identity;
     ChannelTable m_channels;

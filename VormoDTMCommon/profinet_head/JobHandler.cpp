@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::uint8_t PollingAddress[] = {0};
 
+template <class Job>
+using Driven = CDrivenJob<Job, HartOverEthernetDriver>;
+
 std::optional<HartReply> SendCommand(HartOverEthernetDriver& driver, const ChannelAddress& channel,
                                      std::uint8_t command, ByteSpan data = {})
 {
@@ -25,62 +28,41 @@ void TraceScan(const IJobEnvironment& environment, const CLocation& location, co
                         std::to_wstring(channel.slot));
 }
 
-class CCommJobConnect final : public CHartJobConnect {
-public:
-    template <class... Arguments>
-    explicit CCommJobConnect(HartOverEthernetDriver& driver, Arguments&... arguments)
-        : CHartJobConnect(arguments...), m_driver(driver)
-    {}
+class CCommJobConnect final : public Driven<CHartJobConnect> {
+    using CDrivenJob::CDrivenJob;
 
-private:
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return ParseHartIdentity(SendCommand(m_driver, channel, HartIdentifyCommand));
+        return ParseHartIdentity(SendCommand(Driver(), channel, HartIdentifyCommand));
     }
-
-    HartOverEthernetDriver& m_driver;
 };
 
-class CCommJobTransaction final : public CHartJobTransaction {
-public:
-    template <class... Arguments>
-    explicit CCommJobTransaction(HartOverEthernetDriver& driver, Arguments&... arguments)
-        : CHartJobTransaction(arguments...), m_driver(driver)
-    {}
+class CCommJobTransaction final : public Driven<CHartJobTransaction> {
+    using CDrivenJob::CDrivenJob;
 
-private:
     HartReply Exchange(const ChannelAddress& channel, std::uint8_t command, ByteSpan data) override
     {
-        std::optional<HartReply> reply = SendCommand(m_driver, channel, command, data);
+        std::optional<HartReply> reply = SendCommand(Driver(), channel, command, data);
         if (!reply)
             ThrowCommunicationError("CCommJobTransaction::DoExecute", CommunicationError::UnknownError,
                                     GetEnvironment());
         return std::move(*reply);
     }
-
-    HartOverEthernetDriver& m_driver;
 };
 
-class CCommJobScan final : public CHartJobScan {
-public:
-    template <class... Arguments>
-    explicit CCommJobScan(HartOverEthernetDriver& driver, Arguments&... arguments)
-        : CHartJobScan(arguments...), m_driver(driver)
-    {}
+class CCommJobScan final : public Driven<CHartJobScan> {
+    using CDrivenJob::CDrivenJob;
 
-private:
     bool TestConnection(const ChannelAddress& channel) override
     {
         TraceScan(GetEnvironment(), "CCommJobScan::DoExecute", L"############### CCommJobScan::DoExecute", channel);
-        return m_driver.Execute();
+        return Driver().Execute();
     }
 
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return ParseHartIdentity(SendCommand(m_driver, channel, HartIdentifyCommand));
+        return ParseHartIdentity(SendCommand(Driver(), channel, HartIdentifyCommand));
     }
-
-    HartOverEthernetDriver& m_driver;
 };
 
 } // namespace

@@ -1,21 +1,9 @@
 #include "dtmbaselibrary/communication/JobHandlerBase.h"
 
+#include "dtmbaselibrary/communication/CommunicationReference.h"
 #include "dtmbaselibrary/communication/JobDestroyConnection.h"
 #include "dtmbaselibrary/communication/JobScanBase.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
-#include "dtmbaselibrary/foundation/XMLUtilities.h"
-
-namespace {
-
-std::wstring ExtractCommunicationReference(const xml::Node& node)
-{
-    std::wstring reference = CXMLUtilities::GetNodeValue(node, L"//@communicationReference", Presence::Optional);
-    if (reference.empty())
-        reference = CXMLUtilities::GetNodeValue(node, L"//@fftypes:communicationReference", Presence::Optional);
-    return reference;
-}
-
-} // namespace
 
 template <class Work>
 void CJobHandlerBase::Guarded(Work&& work, const CLocation& location) const

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "dtmbaselibrary/communication/IJobHandlerBase.h"
+#include "dtmbaselibrary/communication/ResponseWaiter.h"
+#include "dtmbaselibrary/communication/SinkThread.h"
+#include "dtmbaselibrary/contracts/IDTMStatus.h"
+#include "dtmbaselibrary/contracts/IFdtInterfaceAccess.h"
+#include "dtmbaselibrary/documents/SchemaVersion.h"
+#include "dtmbaselibrary/foundation/Guarded.h"
+#include "dtmbaselibrary/foundation/Location.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+enum class ConnectionState { Aborted, Connected, NotConnected, Connecting, Disconnecting };
+enum class KeepPending { No, Yes };
+
+// The client of the parent DTM: sends requests over one connection, matches the answers to them and keeps the DTM's
+// state in step. Any thread may call it.
+//
+// The frame's thread comes here when a child aborts, so the lock is never held while the parent, the job handler or
+// the DTM's state is called: all of them may wait for that thread.
+class CCommunicationProvider : public ICommunicationEvents {
+public:
+    CCommunicationProvider(IDTMStatus& status, IFdtInterfaceAccess& access) : m_status(status), m_access(access) {}
+
+    // The owner holds this object and the abort target, and is kept alive while an answer is handled.
+    void Initialize(const std::shared_ptr<void>& owner);
+    void SetAbortTarget(IJobHandlerBase& target) { m_abortTarget = &target; }
+    // Aborts the connection and ends every wait. Initialize may follow.
+    void Terminate();
+
+    // Each throws unless the parent accepts the request; WaitForResponse then gives the answer.
+    void ConnectRequest(const std::wstring& invokeId, const std::wstring& protocolId, const std::wstring& request);
+    void DisconnectRequest(const std::wstring& invokeId, const std::wstring& request);
+    void TransactionRequest(const std::wstring& invokeId, const std::wstring& request, KeepPending keep);
+    WaitResult WaitForResponse(const std::wstring& invokeId, CRequestRecord& record, DWORD milliseconds);
+    // Forgets all requests and answers, and tells nobody.
+    void ResetRequests();
+
+    void Abort(const std::wstring& text);
+    // Does nothing without a connection.
+    void SendAbortDocument();
+    std::wstring GetSupportedProtocols();
+
+    // Always refused.
+    void SequenceBegin() const;
+    void SequenceStart() const;
+    void SequenceEnd() const;
+
+    bool IsOnline() const;
+    ConnectionState GetConnectionState() const;
+    std::wstring GetCommunicationReference() const;
+    SchemaVersion GetParentVersion() const { return m_parentVersion.Get(); }
+
+    // A thread that keeps a proxy of the parent fetches the next one faster.
+    void AttachToThread() { m_attached.Set(m_access.GetCommunication()); }
+    void DetachFromThread() { m_attached.Set(nullptr); }
+
+    void OnAbort(const std::wstring& reference) override;
+    void OnConnectResponse(const std::wstring& invokeId, const std::wstring& response) override;
+    void OnConnectResponseWithVersion(const std::wstring& invokeId, const std::wstring& version,
+                                      const std::wstring& response) override;
+    void OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response) override;
+    void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) override;
+
+private:
+    using ParentCall = std::function<HRESULT(IFdtCommunication& parent, VARIANT_BOOL* accepted)>;
+
+    void Send(const CLocation& location, DtmCall call, const CRequestRecord& record, const ParentCall& send);
+    void Verify(const CLocation& location, DtmCall call) const;
+    void RequireConnectionFor(const CLocation& location, const CRequestRecord& record) const;
+    void Register(const CLocation& location, const CRequestRecord& record);
+    com::Ptr<IFdtCommunication> RequireParent(const CLocation& location) const;
+    void RefuseSequence(const CLocation& location, DtmCall call) const;
+    void AbortAtParent(IFdtCommunication* parent, const std::wstring& text);
+
+    void HandleAbort(const std::wstring& reference);
+    void HandleAnswer(const std::wstring& invokeId, const std::function<void()>& handle);
+    void HandleConnectResponse(const std::wstring& invokeId, const SchemaVersion& version,
+                               const std::wstring& response);
+    void Complete(const std::wstring& invokeId, const std::wstring& response, const std::function<void()>& settle);
+    std::optional<CRequestRecord> DropPendingRequest(const std::wstring& invokeId);
+
+    // These need the lock.
+    void SetConnection(ConnectionState state, const std::wstring& reference = {});
+    void UndoDisconnect();
+    void AbortPendingRequests();
+
+    // These must not have it.
+    void UpdateDtmState(const std::wstring& reason = {});
+    DtmState GetDueDtmState() const;
+
+    IDTMStatus& m_status;
+    IFdtInterfaceAccess& m_access;
+    std::atomic<IJobHandlerBase*> m_abortTarget = nullptr;
+    Threading::CGuarded<SchemaVersion> m_parentVersion;
+    Threading::CGuarded<com::Ptr<IFdtCommunication>> m_attached;
+    CResponseWaiter m_waiter;
+    std::optional<CSinkThread> m_sinkThread; // set before the first request is admitted
+
+    mutable std::mutex m_mutex;
+    bool m_initialized = false;
+    ConnectionState m_state = ConnectionState::NotConnected;
+    std::wstring m_reference;
+    unsigned m_connectCount = 0; // tells one connection from the next
+    std::map<std::wstring, CRequestRecord> m_pending;
+};

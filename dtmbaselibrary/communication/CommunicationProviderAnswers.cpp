@@ -1,0 +1,137 @@
+#include "dtmbaselibrary/communication/CommunicationProvider.h"
+
+#include "dtmbaselibrary/communication/CommunicationReference.h"
+#include "dtmbaselibrary/foundation/CatchSequence.h"
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
+#include "dtmbaselibrary/foundation/Conversions.h"
+#include "dtmbaselibrary/foundation/XMLLoader.h"
+#include "dtmbaselibrary/foundation/XMLUtilities.h"
+
+namespace {
+
+constexpr wchar_t NullReference[] = L"00000000-0000-0000-0000-000000000000";
+
+SchemaVersion ReadParentVersion(const std::wstring& text)
+{
+    const xml::Document document =
+        GetXMLLoader().LoadFromString(text, Validation::Off, {{L"dtmInfo", FdtNamespace::Information}});
+    const auto part = [&](const std::wstring& name) {
+        const std::wstring value =
+            CXMLUtilities::GetAttributeValue(document, L"//dtmInfo:FDTVersion", name, Presence::Optional);
+        return static_cast<long>(CConversions::to_ulong(value));
+    };
+    return {part(L"major"), part(L"minor"), part(L"release"), part(L"build")};
+}
+
+// Empty when the answer names no connection, or can't be read.
+std::wstring ReadReference(const std::wstring& tag, const std::wstring& answer)
+{
+    std::wstring reference;
+    LogErrors(tag, "", [&] {
+        reference = ExtractCommunicationReference(GetXMLLoader().LoadFromString(answer, Validation::Off));
+    });
+    return reference == NullReference ? std::wstring() : reference;
+}
+
+// An answer that can't be read counts as one.
+bool HasCommunicationError(const std::wstring& tag, const std::wstring& answer)
+{
+    bool hasError = true;
+    LogErrors(tag, "", [&] {
+        const xml::Document document = GetXMLLoader().LoadFromString(answer, Validation::Off);
+        hasError = !CXMLUtilities::GetNodeValue(document, L"//@communicationError", Presence::Optional).empty();
+    });
+    return hasError;
+}
+
+} // namespace
+
+void CCommunicationProvider::OnAbort(const std::wstring& reference)
+{
+    LogErrors(m_status.GetTag(), "", [&] { HandleAbort(reference); });
+}
+
+void CCommunicationProvider::HandleAbort(const std::wstring& reference)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_initialized || reference != m_reference)
+        return;
+    const unsigned connection = m_connectCount;
+    lock.unlock();
+
+    if (IJobHandlerBase* target = m_abortTarget)
+        target->AbortAllConnections(NotifyRequesters::Yes);
+
+    lock.lock();
+    if (connection != m_connectCount) // a child has already connected again
+        return;
+    SetConnection(ConnectionState::Aborted);
+    AbortPendingRequests();
+    lock.unlock();
+    UpdateDtmState(CreateCommunicationErrorXML(CommunicationError::Abort, m_status.GetTag()));
+}
+
+void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId, const std::wstring& response)
+{
+    HandleAnswer(invokeId, [&] { HandleConnectResponse(invokeId, {}, response); });
+}
+
+void CCommunicationProvider::OnConnectResponseWithVersion(const std::wstring& invokeId, const std::wstring& version,
+                                                          const std::wstring& response)
+{
+    HandleAnswer(invokeId, [&] { HandleConnectResponse(invokeId, ReadParentVersion(version), response); });
+}
+
+void CCommunicationProvider::HandleConnectResponse(const std::wstring& invokeId, const SchemaVersion& version,
+                                                   const std::wstring& response)
+{
+    m_parentVersion.Set(version);
+    const std::wstring reference = ReadReference(m_status.GetTag(), response);
+    Complete(invokeId, response, [&] {
+        SetConnection(reference.empty() ? ConnectionState::NotConnected : ConnectionState::Connected, reference);
+    });
+}
+
+void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)
+{
+    HandleAnswer(invokeId, [&] {
+        const bool failed = HasCommunicationError(m_status.GetTag(), response);
+        Complete(invokeId, response, [&] { failed ? UndoDisconnect() : SetConnection(ConnectionState::NotConnected); });
+    });
+}
+
+void CCommunicationProvider::OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response)
+{
+    HandleAnswer(invokeId, [&] { Complete(invokeId, response, {}); });
+}
+
+// The requester waits without a time limit, so it is woken also when its answer can't be handled.
+void CCommunicationProvider::HandleAnswer(const std::wstring& invokeId, const std::function<void()>& handle)
+{
+    if (LogErrors([this] { return m_status.GetTag(); }, "", handle))
+        return;
+    if (std::optional<CRequestRecord> record = DropPendingRequest(invokeId)) {
+        record->MarkAborted();
+        m_waiter.Post(std::move(*record));
+    }
+}
+
+// Settle runs under the lock. An answer to a request that isn't pending is ignored.
+void CCommunicationProvider::Complete(const std::wstring& invokeId, const std::wstring& response,
+                                      const std::function<void()>& settle)
+{
+    std::unique_lock lock(m_mutex);
+    const auto pending = m_pending.find(invokeId);
+    if (pending == m_pending.end())
+        return;
+    CRequestRecord record = pending->second;
+    record.SetResponse(response);
+    if (!record.keepPending)
+        m_pending.erase(pending);
+    if (settle) {
+        settle();
+        lock.unlock();
+        UpdateDtmState();
+    }
+    m_waiter.Post(std::move(record));
+}
