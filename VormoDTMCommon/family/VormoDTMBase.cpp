@@ -1,5 +1,6 @@
 #include "VormoDTMCommon/family/VormoDTMBase.h"
 
+#include "VormoDTMCommon/family/JobOutcome.h"
 #include "dtmbaselibrary/core/FunctionManager.h"
 #include "dtmbaselibrary/documents/DeviceType.h"
 #include "dtmbaselibrary/persistence/PersistenceManager.h"
@@ -76,6 +77,8 @@ ReleaseAnswer VormoDTMBase::Callback_BeginRelease()
 void VormoDTMBase::FinishRelease()
 {
     LogErrors(Callback_GetTag(), "", [this] { StopCommunication(); });
+    // The connections are gone, and a DTM that stayed online would refuse ReleaseCommunication for ever.
+    LogErrors(Callback_GetTag(), "", [this] { GoOffline(Status()); });
     Notification().SignalPreparedToReleaseCommunication();
 }
 

@@ -95,6 +95,11 @@ void CToolbarArea::EnableButton(int id, bool enable)
 
 std::optional<LRESULT> CToolbarArea::OnMessage(const win::Message& message)
 {
+    // A themed toolbar would leave its background to the page, which paints none.
+    if (message.id == WM_ERASEBKGND) {
+        const RECT client = win::ClientRect(Hwnd());
+        return FillRect(reinterpret_cast<HDC>(message.wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+    }
     if (!win::IsReflectedCommand(message, BN_CLICKED))
         return std::nullopt;
     OnClick(LOWORD(message.wParam));

@@ -28,11 +28,16 @@ size_t CountGdiObjects()
     return count;
 }
 
+BOOL CALLBACK CountOne(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+
 size_t CountWindows()
 {
     size_t count = 0;
-    const auto add = [](HWND, LPARAM sum) -> BOOL { return ++*reinterpret_cast<size_t*>(sum) != 0; };
-    EnumThreadWindows(GetCurrentThreadId(), add, reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(GetCurrentThreadId(), CountOne, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 

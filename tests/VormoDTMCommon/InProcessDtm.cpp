@@ -1,0 +1,8 @@
+#include "platform/com/Server.h"
+
+// The COM object of a DTM asks for the id of its own interface, which these tests don't use.
+const com::Server& com::GetServer()
+{
+    static const Server server{};
+    return server;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dtmbaselibrary/core/DTMCore.h"
+#include "testbench/frame/Dtm.h"
+#include "tests/support/devices/TestClock.h"
+#include "tests/support/foundation/LogCapture.h"
+
+// A configured DTM around a device of this program's own, so that it runs on the test's clock and writes to its log.
+template <class Device>
+class InProcessDtm : public testing::Test {
+protected:
+    InProcessDtm() { dtm.StartNew(); }
+
+    LogCapture log;
+    TestClock clock;
+    testbench::Frame frame;
+    testbench::Dtm dtm{frame, CreateDTMCore(nullptr, std::make_shared<Device>(clock))};
+};

@@ -1,0 +1,218 @@
+#include "VormoDTMCommon/profibus_head/VormoGatewayBase.h"
+
+#include "testbench/child/ChildDtm.h"
+#include "testbench/parent/ScriptedParent.h"
+#include "testbench/plant/Plant.h"
+#include "tests/VormoDTMCommon/InProcessDtm.h"
+#include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/foundation/Matchers.h"
+
+namespace testbench {
+namespace {
+
+using Manner = ScriptedParent::Manner;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Bytes Data{0xCA, 0xFE};
+
+class ProfibusHeadDtm : public InProcessDtm<profibus_head::VormoGatewayBase> {
+protected:
+    ProfibusHeadDtm()
+    {
+        parent->Head().Plug(5, 3);
+        LinkBelow(dtm, parent.Get(), 12);
+    }
+
+    void Connect()
+    {
+        ASSERT_THAT(child.Connect(), IsResponse());
+        parent->TakeTraffic();
+        clock.TakeMillisecondsSlept();
+    }
+
+    Answer Echo() { return child.Command(hart_command::Echo, Data); }
+
+    void ExpectTraffic(const std::string& traffic, int pauses)
+    {
+        EXPECT_EQ(parent->TakeTraffic(), traffic);
+        EXPECT_EQ(clock.TakeMillisecondsSlept(), pauses * 300);
+    }
+
+    Request HoldACommand()
+    {
+        parent->Script({Manner::Silent});
+        const Request request = child.BeginCommand(hart_command::Echo, Data);
+        EXPECT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+        return request;
+    }
+
+    com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
+    ChildDtm child{frame, dtm.Channel(ChannelName(5, 3))};
+    ChildDtm sibling{frame, dtm.Channel(ChannelName(5, 3))};
+};
+
+TEST_F(ProfibusHeadDtm, HoldsOneConnectionToItsParentFromTheFirstChildToTheLast)
+{
+    EXPECT_THAT(child.Connect(), IsResponse());
+    ExpectTraffic("CWR", 1);
+    EXPECT_THAT(ValuesAt(parent->LastRequest('C'), L"//ConnectRequest/@*"), ElementsAre(L"0", L"12"));
+    EXPECT_THAT(ValuesAt(parent->LastRequest('W'), L"//@*"), ElementsAre(L"5", L"4", L"parent-1", L"00050280000082"));
+
+    EXPECT_THAT(Echo(), CarriesData(Data));
+    EXPECT_EQ(ValueOf(parent->LastRequest('W'), L"//@byteArray"), L"000582A107123456C802CAFEAA");
+    EXPECT_THAT(sibling.Connect(), IsResponse());
+    EXPECT_THAT(child.Disconnect(), IsResponse());
+    ExpectTraffic("WRWR", 0);
+    EXPECT_EQ(dtm.State(), L"Online");
+
+    EXPECT_THAT(sibling.Disconnect(), IsResponse());
+    ExpectTraffic("D", 0);
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+TEST_F(ProfibusHeadDtm, PollsTheHeadAndStartsOverAfterABadAnswer)
+{
+    const struct {
+        Fault fault;
+        int times;
+        const char* traffic;
+        int pauses;
+    } cases[] = {
+        {Fault::HeadBusy, 2, "WRRR", 2},
+        {Fault::HeadNoAnswerYet, 9, "WRRRRRRRRRR", 0},
+        {Fault::HeadBusy, 10, "WRRRRRRRRRRDCWR", 12},
+        {Fault::HeadError, 1, "WRDCWR", 2},
+        {Fault::BadCheckByte, 1, "WRDCWR", 2},
+        {Fault::CountPastEnd, 1, "WRDCWR", 2},
+        {Fault::CommunicationStatus, 1, "WRDCWR", 2},
+    };
+    Connect();
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.fault);
+        parent->Head().FailNext(expected.fault, expected.times);
+        EXPECT_THAT(Echo(), CarriesData(Data));
+        ExpectTraffic(expected.traffic, expected.pauses);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Trace, L"Exceeded retries"), 1U);
+    EXPECT_EQ(log.Count(LogLevel::Error, L"There is an error in the following response: 00"), 1U);
+}
+
+TEST_F(ProfibusHeadDtm, ClosesTheChildsConnectionAfterFiveFailedAttempts)
+{
+    Connect();
+    parent->Head().FailNext(Fault::CommunicationStatus, Always);
+    child.BeginCommand(1);
+    ASSERT_TRUE(child.WaitForAbort());
+    ExpectTraffic("WRDCWRDCWRDCWRDCWRD", 9);
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+TEST_F(ProfibusHeadDtm, AParentThatFailsOneRequestCostsOneAttempt)
+{
+    const std::pair<Manner, const wchar_t*> cases[] = {
+        {Manner::Refuse, L"567 Request denied"},
+        {Manner::Fail, L"549 "},
+        {Manner::Rubbish, L"526 "},
+        {Manner::ErrorCode, L"564 "},
+        {Manner::CommunicationError, L"563 "},
+    };
+    Connect();
+    for (const auto& [manner, error] : cases) {
+        parent->Script({manner});
+        EXPECT_THAT(Echo(), CarriesData(Data));
+        ExpectTraffic("WDCWR", 2);
+        EXPECT_EQ(log.Count(LogLevel::Error, L"Error writing: " + std::wstring(error)), 1U);
+    }
+}
+
+TEST_F(ProfibusHeadDtm, AConnectThatTheParentSpoilsLeavesTheDtmOffline)
+{
+    for (const Manner manner :
+         {Manner::Refuse, Manner::Fail, Manner::Rubbish, Manner::RubbishVersion, Manner::CommunicationError}) {
+        SCOPED_TRACE(int(manner));
+        parent->Script({manner});
+        EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    }
+    parent->SetReference(L"00000000-0000-0000-0000-000000000000");
+    EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+    parent->SetReference(L"parent-2");
+    parent->Head().FailNext(Fault::ShortIdentity);
+    EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+    EXPECT_THAT(child.Connect(), IsResponse());
+}
+
+TEST_F(ProfibusHeadDtm, DataThatFitsNoFrameIsNotSent)
+{
+    Connect();
+    EXPECT_THAT(child.Command(hart_command::Echo, Bytes(256)), IsCommunicationError(L"unknownError"));
+    ExpectTraffic("", 0);
+}
+
+TEST_F(ProfibusHeadDtm, TheParentsAbortReachesEveryChildAndEndsTheWait)
+{
+    Connect();
+    ASSERT_THAT(sibling.Connect(), IsResponse());
+    parent->AbortConnection(L"somebody else's");
+    const Request held = HoldACommand();
+    parent->AnswerHeld();
+    EXPECT_THAT(child.Await(held), CarriesData(Data));
+
+    HoldACommand();
+    parent->AbortConnection();
+    EXPECT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+
+    Connect();
+    parent->Script({Manner::Abort});
+    child.BeginCommand(1);
+    EXPECT_TRUE(PumpUntil([&] { return child.Aborts().size() == 2; }));
+    Connect();
+    EXPECT_THAT(Echo(), CarriesData(Data));
+    EXPECT_THAT(child.StrayAnswers(), IsEmpty());
+}
+
+TEST_F(ProfibusHeadDtm, TheLastChildsAbortIsPassedOnWithTheReferenceEscaped)
+{
+    parent->SetReference(L"it's <1>");
+    Connect();
+    HoldACommand();
+    child.Abort();
+    EXPECT_EQ(ValueOf(parent->LastRequest('A'), L"/FDT/Abort/@communicationReference"), L"it's <1>");
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    Connect();
+}
+
+TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
+{
+    parent->Script({Manner::Silent});
+    const Request connect = child.BeginConnect();
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    dtm.StopCommunication();
+    EXPECT_THAT(child.Await(connect), IsCommunicationError(L"noConnection"));
+    parent->AnswerHeld();
+    EXPECT_EQ(dtm.State(), L"Configured");
+
+    LinkBelow(dtm, parent.Get(), 13);
+    Connect();
+    EXPECT_EQ(ValueOf(parent->LastRequest('C'), L"//@busAddress"), L"13");
+    HoldACommand();
+    dtm.Close();
+    EXPECT_EQ(parent->TakeTraffic(), "WA");
+    parent->AbortConnection(); // reaches a sink whose DTM is gone
+}
+
+TEST_F(ProfibusHeadDtm, AScanTestsTheConnectionAndThenIdentifies)
+{
+    EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
+    ExpectTraffic("CDCWR", 2);
+    EXPECT_THAT(dtm.Scan(ChannelName(5, 4)).value(), HasText(L"no device to add"));
+
+    parent->Script({Manner::Refuse});
+    EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+}
+
+} // namespace
+} // namespace testbench

@@ -1,0 +1,139 @@
+#include "VormoDTMCommon/profibus_master/VormoMasterBase.h"
+
+#include "testbench/child/ChildDtm.h"
+#include "testbench/plant/Plant.h"
+#include "tests/VormoDTMCommon/InProcessDtm.h"
+#include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/foundation/Matchers.h"
+
+namespace testbench {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Bytes Record{0x01, 0xAB, 0x00};
+
+class ProfibusMaster : public InProcessDtm<profibus_master::VormoMasterBase> {
+protected:
+    void SetUp() override
+    {
+        controller.AddProfibusSlave(7, 12).Write(3, 1, Record);
+        Link(dtm, controller);
+        ASSERT_THAT(child.Connect(), IsResponse());
+        ASSERT_THAT(sibling.Connect(), IsResponse());
+        controller.ClearRequests();
+    }
+
+    size_t Count(Service service) const
+    {
+        return std::ranges::count(controller.Requests(), service, &ControllerRequest::service);
+    }
+
+    Controller controller;
+    ChildDtm child{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 12}};
+    ChildDtm sibling{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 13}};
+};
+
+TEST_F(ProfibusMaster, EachTransactionIsAProbeAndOneRequest)
+{
+    EXPECT_THAT(child.Write(4, 2, {0xCA, 0xFE}), IsResponse());
+    const Answer read = child.Read(3, 1);
+    EXPECT_THAT(read.document,
+                IsSameXml(FdtDocument(L"FDTProfibusDPV1CommunicationSchema",
+                                      L"<ReadResponse slot='3' index='1' errorCode='000000' communicationReference='" +
+                                          child.Reference() +
+                                          L"'><fdt:CommunicationData byteArray='01AB00'/></ReadResponse>")));
+    std::vector<std::wstring> sent;
+    for (const ControllerRequest& request : controller.Requests())
+        sent.push_back(CConversions::to_hex_string(request.raw));
+    EXPECT_THAT(sent, ElementsAre(L"0000000410000000FF00FF0000FF0000", L"000000051000000001000700010C0000040202CAFE",
+                                  L"0000000610000000FF00FF0000FF0000", L"000000071000000001000700020C00000301F0"));
+    EXPECT_EQ(clock.TakeMillisecondsSlept(), 0);
+}
+
+TEST_F(ProfibusMaster, OneBadReplyCostsOnePause)
+{
+    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::WrongSequence, Fault::WrongMarker,
+                              Fault::WrongState, Fault::TooMuchData}) {
+        SCOPED_TRACE(fault);
+        controller.FailNext(fault, 1, Service::Read);
+        EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
+        EXPECT_EQ(clock.TakeMillisecondsSlept(), 300);
+    }
+    controller.FailNext(Fault::HangUp, 1, Service::Probe);
+    controller.FailNext(Fault::Split, 1, Service::Read);
+    EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
+    EXPECT_EQ(clock.TakeMillisecondsSlept(), 300);
+    controller.FailNext(Fault::NoData);
+    EXPECT_THAT(child.Read(3, 1), CarriesData(Bytes()));
+}
+
+TEST_F(ProfibusMaster, AnErrorThatLeavesTheSlaveReachableClosesNothing)
+{
+    for (const auto& [error, reads] : {std::pair{4, 1U}, {6, 2U}}) {
+        controller.ClearRequests();
+        controller.SetErrorByte(error);
+        controller.FailNext(Fault::ErrorByte, reads, Service::Read);
+        EXPECT_THAT(child.Read(3, 1), IsCommunicationError(L"unknownError"));
+        EXPECT_EQ(Count(Service::Read), reads);
+    }
+    EXPECT_THAT(child.Aborts(), IsEmpty());
+}
+
+TEST_F(ProfibusMaster, ALostSlaveClosesItsOwnConnectionAfterSixAttempts)
+{
+    controller.SetErrorByte(7);
+    controller.FailNext(Fault::ErrorByte, Always, Service::Read);
+    child.BeginRead(3, 1);
+    ASSERT_TRUE(child.WaitForAbort());
+    EXPECT_EQ(Count(Service::Read), 12U);
+    EXPECT_EQ(clock.TakeMillisecondsSlept(), 11 * 300);
+    EXPECT_THAT(sibling.Aborts(), IsEmpty());
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_THAT(sibling.Disconnect(), IsResponse());
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+TEST_F(ProfibusMaster, ALostControllerClosesAllConnectionsAndRefusesNewOnes)
+{
+    controller.Stop();
+    child.BeginRead(3, 1);
+    ASSERT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
+    EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+    EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+
+    controller.Start();
+    EXPECT_THAT(child.Connect(), IsResponse());
+    EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
+}
+
+TEST_F(ProfibusMaster, RefusesWhatIsNeitherReadNorWriteAndSendsNoOversizedWrite)
+{
+    EXPECT_FALSE(child
+                     .BeginTransaction(L"<FDT><Other slot='1' index='1' communicationReference='" + child.Reference() +
+                                       L"'/></FDT>")
+                     .accepted);
+    EXPECT_FALSE(dtm.Scan(SlotName(7)));
+    EXPECT_THAT(child.Write(4, 2, Bytes(232, 1)), IsResponse());
+    child.BeginWrite(4, 2, Bytes(233, 1));
+    ASSERT_TRUE(sibling.WaitForAbort());
+    EXPECT_EQ(Count(Service::Write), 1U);
+}
+
+TEST(DPV1XMLBuilder, WritesTheAdditionsOfFdt121OnlyFromThatVersionOn)
+{
+    CDPV1XMLBuilder builder;
+    const Bytes redundant{8, 9};
+    EXPECT_THAT(ValuesAt(builder.CreateConnectRequest({1, 7}, L"tag"), L"//@*"), ElementsAre(L"1", L"7"));
+    EXPECT_THAT(ValuesAt(builder.CreateConnectResponse({}, L"r", redundant), L"//@slaveAddress"), IsEmpty());
+
+    builder.SetVersion({1, 2, 1, 0});
+    EXPECT_THAT(ValuesAt(builder.CreateConnectRequest({}, L"a'<"), L"//@fdt:systemTag"), ElementsAre(L"a'<"));
+    EXPECT_THAT(ValuesAt(builder.CreateConnectResponse({}, L"r", redundant, L"01"),
+                         L"//@errorCode | //redundantAddresses/fdtparam:SlaveAddress/@slaveAddress"),
+                ElementsAre(L"01", L"8", L"9"));
+}
+
+} // namespace
+} // namespace testbench

@@ -1,0 +1,120 @@
+#include "parameter_view_gui/activex/UIController.h"
+#include "parameter_view_gui/model/EditModel.h"
+#include "parameter_view_gui/text/TextProvider.h"
+#include "tests/support/views/ViewFixture.h"
+
+namespace gui {
+namespace {
+
+std::wstring Entry(unsigned viewId, const std::wstring& children = {})
+{
+    const std::wstring id = std::to_wstring(viewId);
+    return L"<Entry assignedApplicationViewId='" + id + L"' tag='tag" + id + L"'>" + children + L"</Entry>";
+}
+
+// The parser with the controller and the tree of a real page, which has no DTM.
+class LayoutParser : public testing::Test {
+protected:
+    LayoutParser()
+    {
+        m_model.Initialize(controller, nullptr, {});
+        controller.SetEditModel(&m_model);
+    }
+    ~LayoutParser() override { controller.Shutdown(); }
+
+    void Parse(const std::wstring& entries, const std::wstring& views, const std::wstring& hide = L"0")
+    {
+        controller.LoadLayout(L"<Any><NavigationArea hide='" + hide + L"'>" + entries +
+                              L"</NavigationArea><ApplicationArea>" + views + L"</ApplicationArea></Any>");
+    }
+
+    std::wstring SelectedTag() const
+    {
+        const NavigationEntry* entry = tree.GetEntry(tree.GetSelectedItem());
+        return entry ? entry->tag : L"none";
+    }
+
+private:
+    HWND CreateFrame()
+    {
+        m_frame.Create({.style = WS_POPUP, .bounds = {0, 0, 800, 600}});
+        return m_frame.Hwnd();
+    }
+
+    win::Window m_frame;
+    CTextProvider m_texts;
+    CEditModel m_model;
+
+protected:
+    CUIController controller{CreateFrame(), m_texts};
+    CNavigationArea& tree = controller.Areas().navigation;
+};
+
+TEST_F(LayoutParser, BuildsTheTreeAndShowsTheViewOfItsFirstEntry)
+{
+    Parse(Entry(1, Entry(2)) + Entry(3), L"<Unknown viewId='9'/> text <GenericView viewId='1'/><TabbedContainer "
+                                         L"viewId='2'><GenericView viewId='4'/></TabbedContainer>");
+
+    EXPECT_EQ(TreeView_GetParent(tree.Hwnd(), tree.FindItemByViewId(2)), tree.GetRootItem());
+    EXPECT_EQ(TreeView_GetNextSibling(tree.Hwnd(), tree.GetRootItem()), tree.FindItemByViewId(3));
+    EXPECT_EQ(SelectedTag(), L"tag1");
+    EXPECT_EQ(GetFocus(), tree.Hwnd());
+    EXPECT_TRUE(controller.FindView(1) && controller.FindView(2));
+    EXPECT_FALSE(controller.FindView(4) || controller.FindView(9));
+}
+
+TEST_F(LayoutParser, ASecondLayoutReplacesViewsByIdAndKeepsTheSelectionIfItCan)
+{
+    Parse(Entry(1) + Entry(2), L"<GenericView viewId='1'/><GenericView viewId='2'/>");
+    tree.SelectView(2);
+    const HWND replaced = controller.FindView(2)->GetHwnd();
+
+    Parse(Entry(5, Entry(2)), L"<GenericView viewId='2'/>");
+    EXPECT_EQ(SelectedTag(), L"tag2");
+    EXPECT_FALSE(IsWindow(replaced) || tree.FindItemByViewId(1));
+    EXPECT_TRUE(controller.FindView(1));
+
+    Parse(L"", L"");
+    controller.LoadLayout(L"<NavigationArea><Entry/>");
+    EXPECT_EQ(SelectedTag(), L"tag2");
+
+    Parse(Entry(6), L"");
+    EXPECT_EQ(SelectedTag(), L"none");
+}
+
+TEST_F(LayoutParser, OnlyTheText1HidesTheTree)
+{
+    Parse(L"", L"", L"true");
+    EXPECT_FALSE(controller.IsNavigationHidden());
+    Parse(L"", L"", L"1");
+    EXPECT_TRUE(controller.IsNavigationHidden());
+}
+
+TEST_F(LayoutParser, AViewThatFailsEndsTheLayoutAndLeavesThoseBeforeIt)
+{
+    EXPECT_ANY_THROW(
+        Parse(Entry(1), L"<GenericView viewId='1'/><GenericView viewId='2'><FdtTextControl/><FdtTextControl "
+                        L"groupType='x'/></GenericView><GenericView viewId='3'/>"));
+
+    EXPECT_THAT(ChildrenOf(controller.Areas().splitter.Hwnd(), L"#32770"),
+                testing::ElementsAre(controller.FindView(1)->GetHwnd()));
+    EXPECT_FALSE(controller.FindView(2) || controller.FindView(3));
+}
+
+TEST_F(LayoutParser, EndlessNestingCrashesNothing)
+{
+    for (const int depth : {200, 20000}) {
+        std::wstring opening;
+        std::wstring closing;
+        for (int level = 0; level < depth; ++level) {
+            opening += L"<Entry>";
+            closing += L"</Entry>";
+        }
+        Parse(opening + closing, L"<GenericView><FdtOptionControl>" + opening + L"<Choice/>" + closing +
+                                     L"</FdtOptionControl></GenericView>");
+        EXPECT_EQ(TreeView_GetCount(tree.Hwnd()), 100u);
+    }
+}
+
+} // namespace
+} // namespace gui

@@ -1,0 +1,226 @@
+#include "testbench/child/ChildDtm.h"
+#include "testbench/frame/ComCalls.h"
+#include "testbench/plant/Plant.h"
+#include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/foundation/Matchers.h"
+#include "tests/support/system/LeftoverCheck.h"
+
+namespace testbench {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Bytes Data{0xCA, 0xFE};
+const std::wstring Channel = ChannelName(5, 3);
+
+class Head : public testing::Test {
+protected:
+    explicit Head(const wchar_t* progId = prog_id::Ketlar, FdtVersion version = FdtVersion::Fdt121)
+        : frame(version), dtm(frame, progId)
+    {
+        (progId == prog_id::Ostrin ? controller.AddRedundantHeads(HeadA, HeadB) : controller.AddProfinetHead(HeadA))
+            .Plug(5, 3);
+        dtm.StartNew();
+        Link(dtm, controller);
+        child.SetCommunication(dtm.Communication(Channel).Get());
+    }
+
+    ~Head() override { EXPECT_THAT(child.StrayAnswers(), IsEmpty()); }
+
+    Answer Echo() { return child.Command(hart_command::Echo, Data); }
+
+    template <class Begin>
+    auto Hold(Begin begin)
+    {
+        controller.HoldReplies();
+        controller.ClearRequests();
+        auto begun = begin();
+        EXPECT_TRUE(PumpUntil([&] { return controller.RequestCount() > 0; }));
+        return begun;
+    }
+
+    LeftoverCheck leftovers{{L"Ketlar.dll", L"Ostrin.dll"}};
+    Controller controller;
+    Frame frame;
+    Dtm dtm;
+    ChildDtm child{frame};
+};
+
+class EitherHead : public Head, public testing::WithParamInterface<const wchar_t*> {
+protected:
+    EitherHead() : Head(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(, EitherHead, testing::Values(prog_id::Ketlar, prog_id::Ostrin));
+
+TEST_P(EitherHead, AChildInItsOwnApartmentReadsAnInstrument)
+{
+    ChildDtm instrument(frame, {.ownThread = true});
+    ASSERT_TRUE(instrument.AttachTo(dtm.Channel(Channel)));
+    const Answer connected = instrument.Connect();
+    ASSERT_THAT(connected, IsResponse());
+    EXPECT_EQ(ValueOf(connected.document, L"//@preambleCount"), L"5");
+    EXPECT_THAT(ValuesAt(connected.parentVersion, L"//@*"), ElementsAre(L"1", L"2", L"2", L"0"));
+    EXPECT_EQ(dtm.State(), L"Online");
+
+    controller.ClearRequests();
+    EXPECT_THAT(instrument.Command(hart_command::ReadIdentity), CarriesData(HartInstrument().Identity()));
+    const Answer value = instrument.Command(hart_command::ReadPrimaryValue);
+    EXPECT_THAT(value, CarriesData(Bytes{7, 0x40, 0x20, 0, 0}));
+    EXPECT_EQ(value.thread, instrument.ThreadId());
+    const std::vector<ControllerRequest> requests = controller.Requests();
+    EXPECT_EQ(requests.at(0).data, (Bytes{0x02, 0, 0, 0, 0x02}));
+    EXPECT_EQ(requests.at(2).data, (Bytes{0x82, 0xA1, 0x07, 0x12, 0x34, 0x56, 1, 0, 0x55}));
+
+    EXPECT_THAT(instrument.Disconnect(), IsResponse());
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+TEST_P(EitherHead, OnlyTheRedundantOneCarriesOnWhenItsHeadGoesDown)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    controller.SetHeadDown(HeadA);
+    if (GetParam() == prog_id::Ostrin)
+        EXPECT_THAT(Echo(), CarriesData(Data));
+    else
+        EXPECT_THAT(Echo(), IsCommunicationError(L"unknownError"));
+    controller.SetHeadDown(HeadA, false);
+    controller.SetHeadDown(HeadB);
+    EXPECT_THAT(Echo(), CarriesData(Data));
+}
+
+TEST_F(Head, AReplyThatIsOnlySlowOrSplitGivesTheRightValue)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    for (const Fault fault : {Fault::Late, Fault::Split, Fault::NotReady, Fault::SwitchHead}) {
+        SCOPED_TRACE(fault);
+        controller.FailNext(fault, 2);
+        EXPECT_THAT(Echo(), CarriesData(Data));
+        EXPECT_FALSE(controller.HasFaultsLeft());
+    }
+    controller.FailNext(Fault::CommunicationStatus);
+    EXPECT_THAT(Echo().document, HasText(L"<CommunicationStatus"));
+}
+
+TEST_F(Head, ABrokenReplyIsACommunicationErrorAndTheNextCommandSucceeds)
+{
+    const auto expectError = [&](Fault fault, Service service, int times = 1) {
+        SCOPED_TRACE(testing::Message() << fault << " " << int(service));
+        controller.FailNext(fault, times, times == Always ? std::nullopt : std::optional(service));
+        EXPECT_THAT(Echo(), IsCommunicationError(L"unknownError"));
+        controller.ClearFaults();
+        EXPECT_THAT(Echo(), CarriesData(Data));
+    };
+    ASSERT_THAT(child.Connect(), IsResponse());
+    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::WrongSequence, Fault::WrongMarker,
+                              Fault::WrongState, Fault::ErrorByte, Fault::FailureStatus}) {
+        expectError(fault, Service::Write);
+        expectError(fault, Service::Read);
+    }
+    expectError(Fault::Silent, Service::Read);
+    expectError(Fault::ControllerBlockOnly, Service::Read);
+    for (const Fault fault : {Fault::NotReady, Fault::SwitchHead, Fault::BadCheckByte, Fault::WrongDelimiter,
+                              Fault::CountPastEnd, Fault::CountBelowTwo})
+        expectError(fault, Service::Read, Always);
+
+    controller.ClearRequests();
+    EXPECT_THAT(child.Command(hart_command::Echo, Bytes(256)), IsCommunicationError(L"unknownError"));
+    EXPECT_EQ(controller.RequestCount(), 0U);
+}
+
+TEST_F(Head, AConnectNeedsAWholeIdentity)
+{
+    for (const Fault fault : {Fault::ShortIdentity, Fault::CommunicationStatus, Fault::BadCheckByte, Fault::HangUp}) {
+        controller.FailNext(fault);
+        EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection")) << fault;
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    }
+}
+
+TEST_F(Head, AFailedConnectionTestNamesTheSettingsAndCanBeRepeated)
+{
+    dtm.StopCommunication();
+    controller.Stop();
+    EXPECT_FALSE(dtm.SetCommunication());
+    controller.Start();
+    ASSERT_TRUE(dtm.Apply({{L"IPAddressPrimary", L"head"}}));
+    EXPECT_FALSE(dtm.SetCommunication());
+
+    const auto message = [&](const std::wstring& head) {
+        return L"Error on connection to Vormo Profinet Device with the current parameters:\nController IP Address: "
+               L"127.0.0.1\nPort: " +
+               controller.PortText() + L"\nDevice IP Address: " + head + L"\nPlease check the network and settings.";
+    };
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(message(HeadA), message(L"head")));
+    Link(dtm, controller);
+    EXPECT_THAT(child.Connect(), IsResponse());
+}
+
+TEST_F(Head, AScanNamesTheInstrumentUnlessItIsCancelled)
+{
+    EXPECT_THAT(
+        ValuesAt(dtm.Scan(Channel).value(), L"//@hartident:manufacturerIdentificationCode | //@hartident:deviceTypeID"),
+        ElementsAre(L"225", L"7"));
+    EXPECT_THAT(dtm.Scan(ChannelName(0, 0)).value(), HasText(L"no device to add"));
+
+    IUnknown* channel = dtm.Channel(Channel).Get();
+    ASSERT_TRUE(Hold([&] {
+        return Ask(channel, &IFdtChannelScan::ScanRequest, L"cancelled", ScanRequestDocument(HartProtocolId));
+    }));
+    EXPECT_TRUE(Ask(channel, &IFdtChannelScan::CancelAction, L"cancelled"));
+    controller.ReleaseReplies();
+    EXPECT_TRUE(dtm.Scan(Channel));
+    EXPECT_FALSE(frame.WaitForScan(L"cancelled", {}));
+}
+
+class HeadInFdt12 : public Head {
+protected:
+    HeadInFdt12() : Head(prog_id::Ostrin, FdtVersion::Fdt12) {}
+};
+
+TEST_F(HeadInFdt12, AScanAnswersATopology)
+{
+    EXPECT_THAT(ValuesAt(dtm.Scan(Channel).value(), L"/TopologyScan/fdthartdevice:HARTDevice/@*"),
+                ElementsAre(L"225", L"7", L"", L"0", L""));
+    EXPECT_THAT(ValuesAt(dtm.Scan(ChannelName(0, 0)).value(), L"/TopologyScan//@*"), IsEmpty());
+    controller.Stop();
+    EXPECT_THAT(dtm.Scan(Channel).value(), HasText(L"<TopologyScan"));
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+}
+
+TEST_F(Head, AnAbortEndsTheRequestsInFlight)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    const std::vector<Request> requests = Hold([&] {
+        return std::vector{child.BeginCommand(1), child.BeginCommand(1)};
+    });
+    child.Abort();
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    EXPECT_FALSE(child.BeginCommand(1).accepted);
+    controller.ReleaseReplies();
+
+    ASSERT_THAT(child.Connect(), IsResponse());
+    EXPECT_THAT(Echo(), CarriesData(Data));
+    for (const Request& request : requests)
+        EXPECT_FALSE(child.IsAnswered(request));
+}
+
+TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    Hold([&] { return std::vector{child.BeginCommand(1), child.BeginCommand(1), child.BeginConnect()}; });
+    ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
+    EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 0U);
+    controller.ReleaseReplies();
+    ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+    EXPECT_EQ(dtm.State(), L"Configured");
+
+    dtm.Close();
+    EXPECT_FALSE(child.BeginConnect().accepted);
+    EXPECT_TRUE(PumpUntil([&] { return !child.IsSinkHeld(); }));
+}
+
+} // namespace
+} // namespace testbench
