@@ -17,6 +17,7 @@ start_wine() {
     write_launcher
     start_display
     boot_prefix
+    choose_window_management
     register_dlls
 }
 
@@ -66,6 +67,15 @@ boot_prefix() {
     detached "$WINE_SERVER" --persistent
     # The first program makes the prefix and starts Wine's services.
     detached "$BUILD/wine" cmd /c exit || fail "Wine did not start; see $BUILD/wine.log"
+}
+
+# The private display has no window manager, for which Wine would wait two seconds each time that a window closes.
+choose_window_management() {
+    local managed=N stamp=$WINEPREFIX/managed
+    [[ -z ${DEV_DISPLAY:-} ]] || managed=Y
+    [[ ! -f $stamp || $(<"$stamp") != "$managed" ]] || return 0
+    detached "$BUILD/wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f || fail "could not configure Wine"
+    echo $managed >"$stamp"
 }
 
 # Registers each COM server that has changed since it was last registered, and with it its type libraries.

@@ -3,6 +3,7 @@
 #include "platform/idl/TypeLibraries.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The channels of one DTM by key, in order of insertion. The DTM fills it and hands it to the frame.
@@ -19,12 +20,8 @@ public:
     HRESULT STDMETHODCALLTYPE RemoveAll() override;
 
 private:
-    struct Entry {
-        std::wstring key;
-        com::Ptr<IUnknown> channel;
-    };
+    const com::Ptr<IUnknown>& Find(VARIANT& key) const;
 
-    const Entry& Find(VARIANT& key) const;
-
-    std::vector<Entry> m_entries;
+    std::vector<com::Ptr<IUnknown>> m_channels;
+    std::unordered_map<std::wstring, size_t> m_positions;
 };

@@ -13,6 +13,9 @@ inline constexpr wchar_t Brunmak[] = L"Brunmak.DTMCore";
 inline constexpr wchar_t Halvex[] = L"VormoProfibusCaltaRedundantRemote.DTMCore";
 } // namespace prog_id
 
+// The one function of each.
+inline constexpr long ParameterViewFunction = 1;
+
 // Where the controller is expected to have its PROFINET heads.
 inline constexpr wchar_t HeadA[] = L"127.0.0.2";
 inline constexpr wchar_t HeadB[] = L"127.0.0.3";

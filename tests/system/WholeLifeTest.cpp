@@ -53,7 +53,9 @@ TEST_P(EveryDtm, RefusesADataSetCutShortAnywhereAndThenLoadsAWholeOne)
 
     Dtm dtm(frame, progId);
     LogFile log(GetParam().LogPath());
-    for (size_t length = 0; length < saved.size(); ++length) {
+    // The properties of 192 channels are tens of kilobytes of like records; a prime step meets each of their fields.
+    const size_t step = GetParam().name == TestDeviceModule.name ? 1 : 101;
+    for (size_t length = (saved.size() - 1) % step; length < saved.size(); length += step) {
         ASSERT_EQ(dtm.Load(std::span(saved).first(length)), E_FAIL) << length;
         ASSERT_THAT(log.TakeErrors(), Contains(HasSubstr("CPersistenceManager::ReadFromStream"))) << length;
     }

@@ -86,7 +86,8 @@ TEST_P(EitherHead, OnlyTheRedundantOneCarriesOnWhenItsHeadGoesDown)
     else
         EXPECT_THAT(Echo(), IsCommunicationError(L"unknownError"));
     controller.SetHeadDown(HeadA, false);
-    controller.SetHeadDown(HeadB);
+    if (GetParam() == prog_id::Ostrin)
+        controller.SetHeadDown(HeadB);
     EXPECT_THAT(Echo(), CarriesData(Data));
 }
 

@@ -1,0 +1,141 @@
+#include "testbench/child/ChildDtm.h"
+#include "testbench/parent/ScriptedParent.h"
+#include "testbench/plant/Plant.h"
+#include "tests/parameter_view_gui/modules/PageFixture.h"
+#include "tests/support/system/LeftoverCheck.h"
+
+namespace testbench {
+namespace {
+
+struct Product {
+    std::wstring name;
+    const wchar_t* progId;
+    // An address on its page.
+    const wchar_t *label, *initial, *typed;
+    // A field that can be given a value which the DTM must not store.
+    const wchar_t *checkedLabel, *invalid;
+};
+
+void PrintTo(const Product& product, std::ostream* stream)
+{
+    *stream << std::string(product.name.begin(), product.name.end());
+}
+
+const Product Products[] = {
+    {L"Ketlar", prog_id::Ketlar, L"Device IP Address", L"192.168.15.2", L"127.0.20.9", L"Port", L"70000"},
+    {L"Ostrin", prog_id::Ostrin, L"Device IP Address B", L"192.168.15.3", L"127.0.20.9", L"Port", L"70000"},
+    {L"Brunmak", prog_id::Brunmak, L"Controller IP Address", L"192.168.15.1", L"127.0.20.9", L"Port", L"70000"},
+    {L"Halvex", prog_id::Halvex, L"Address", L"0", L"42", L"Address", L"126"},
+};
+
+// The page of a shipped DTM, from the frame's request to the stored project.
+class RealDtm : public testing::TestWithParam<Product> {
+protected:
+    PageWindow& Open(const Dtm& owner)
+    {
+        PageWindow& opened = host.Open(owner.As<IDtm>().Get(), FunctionCallDocument(ParameterViewFunction));
+        page = opened.ControlWindow();
+        PumpPending();
+        return opened;
+    }
+
+    HWND Address() const { return user::Field(page, product.label); }
+
+    void ClickAndWaitForClose(const wchar_t* button)
+    {
+        user::Click(user::Button(page, button));
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(page); }));
+    }
+
+    const Product& product = GetParam();
+    LeftoverCheck leftovers{{product.name + L".dll", product.name + L"GUI.dll"}};
+    Frame frame;
+    Dtm dtm{frame, product.progId};
+    PageHost host{frame};
+    HWND page = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(, RealDtm, testing::ValuesIn(Products), testing::PrintToStringParamName());
+
+TEST_P(RealDtm, CancelDropsATypedAddressAndOkStoresItInTheProject)
+{
+    dtm.StartNew();
+    const Bytes untouched = dtm.Save();
+    Open(dtm);
+    EXPECT_EQ(win::GetText(Address()), product.initial);
+    user::Overwrite(Address(), product.typed);
+    user::Press(VK_TAB);
+    ClickAndWaitForClose(L"Cancel");
+    EXPECT_EQ(dtm.Save(), untouched);
+
+    Open(dtm);
+    EXPECT_EQ(win::GetText(Address()), product.initial);
+    user::Overwrite(Address(), product.typed);
+    ClickAndWaitForClose(L"OK");
+    EXPECT_GT(frame.Count(Call::SaveRequest), 0U);
+
+    Dtm loaded(frame, product.progId);
+    loaded.StartFrom(dtm.Save());
+    Open(loaded);
+    EXPECT_EQ(win::GetText(Address()), product.typed);
+    loaded.Close();
+    EXPECT_TRUE(PumpUntil([&] { return host.OpenCount() == 0; }));
+}
+
+TEST_P(RealDtm, ApplyStoresAValidValueAndNeverAnInvalidOne)
+{
+    dtm.StartNew();
+    const Bytes untouched = dtm.Save();
+    const PageWindow& window = Open(dtm);
+    user::Overwrite(Address(), product.typed);
+    user::Click(user::Button(page, L"Apply"));
+    const Bytes applied = dtm.Save();
+    EXPECT_NE(applied, untouched);
+
+    user::Overwrite(user::Field(page, product.checkedLabel), product.invalid);
+    user::Press(VK_TAB);
+    EXPECT_EQ(user::StateIconNumber(page, product.checkedLabel), ErrorIcon);
+    user::Click(user::Button(page, L"OK"));
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(dtm.Save(), applied);
+}
+
+TEST_P(RealDtm, AnObserverAndALockedDataSetGetAReadOnlyPage)
+{
+    dtm.StartNew(UserLevel::Observer);
+    PageWindow& observed = Open(dtm);
+    EXPECT_FALSE(user::CanEdit(Address()));
+    observed.Close();
+
+    Dtm locked(frame, product.progId);
+    locked.StartNew();
+    frame.Refuse(Call::LockDataSet);
+    PageWindow& window = Open(locked);
+    EXPECT_FALSE(user::CanEdit(Address()));
+    window.Close();
+}
+
+TEST_P(RealDtm, TheStatusBarFollowsTheDtmOnlineAndBack)
+{
+    Controller controller;
+    controller.AddRedundantHeads(HeadA, HeadB).Plug(0, 0);
+    const auto parent = com::Make<ScriptedParent>();
+    parent->Head().Plug(0, 0);
+    dtm.StartNew();
+    product.progId == prog_id::Halvex ? LinkBelow(dtm, parent.Get(), 1) : Link(dtm, controller);
+    ChildDtm child(frame, dtm.Channel(1),
+                   {.protocol = product.progId == prog_id::Brunmak ? Protocol::Profibus : Protocol::Hart});
+
+    PageWindow& window = Open(dtm);
+    const std::wstring offline = user::StatusText(page, 0);
+    EXPECT_NE(offline, L"Connected");
+    ASSERT_TRUE(child.Connect().Ok());
+    EXPECT_TRUE(PumpUntil([&] { return user::StatusText(page, 0) == L"Connected"; }));
+    ASSERT_TRUE(child.Disconnect().Ok());
+    EXPECT_TRUE(PumpUntil([&] { return user::StatusText(page, 0) == offline; }));
+    window.Close();
+}
+
+} // namespace
+} // namespace testbench
