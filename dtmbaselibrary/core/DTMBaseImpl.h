@@ -31,7 +31,6 @@ public:
     void Initialize(IDTMBaseCallback& device, HMODULE module, CMessageDecoupler& decoupler);
     // Dispatches messages. Only the first call does anything.
     void Terminate();
-    bool IsTerminated() const { return m_terminated; }
 
     // For a new data set: has the device build itself, and keeps the device type.
     void InitializeDevice(CDeviceType& deviceType);
@@ -55,7 +54,6 @@ public:
     CDeviceType& GetDeviceType() { return m_deviceType; }
     CDTMParameterDocument& GetParameterDocument() { return m_parameterDocument; }
     CFunctionManager& GetFunctionManager() { return m_functionManager; }
-    CDTMStateMachine& GetStateMachine() { return m_stateMachine; }
     CUIManager& GetUIManager() { return m_uiManager; }
     const CUserInfo& GetUserInfo() const { return m_userInfo; }
     CLinkedDTMList& GetLinkedDTMList() { return m_linkedDtms; }

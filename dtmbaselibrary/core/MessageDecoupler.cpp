@@ -28,8 +28,10 @@ bool CMessageDecoupler::PostCloseRequest(const std::wstring& invokeId)
 std::optional<LRESULT> CMessageDecoupler::OnMessage(const win::Message& message)
 {
     switch (message.id) {
-    case ShutdownMessage: SendMessageW(Hwnd(), WM_CLOSE, 0, 0); return TRUE;
+    case ShutdownMessage: Destroy(); return TRUE;
     case CloseRequestMessage: DeliverCloseRequest(); return TRUE;
+    // A program that asks the frame to end may send this to all its windows, and the frame has yet to save the DTM.
+    case WM_CLOSE: return 0;
     case WM_DESTROY: StopPosting(); return std::nullopt;
     default: return std::nullopt;
     }

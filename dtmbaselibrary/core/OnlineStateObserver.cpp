@@ -84,7 +84,10 @@ std::wstring COnlineStateObserver::MakeTransitionDocument(DtmState previous, Dtm
     xml::Node error;
     if (!argument.empty()) {
         LogErrors(m_status.GetTag(), location, [&] {
-            error = GetXMLLoader().LoadFromString(argument, Validation::Off).Select(L"//fdt:CommunicationError");
+            // Our own error documents put the element in that namespace without a prefix.
+            const xml::Document reason =
+                GetXMLLoader().LoadFromString(argument, Validation::Off, GetFdtCommonNamespaceManager());
+            error = reason.Select(L"//fdt:CommunicationError");
         });
     }
 

@@ -14,9 +14,6 @@ namespace {
 constexpr wchar_t FunctionIdSuffix[] = L"=FunctionId";
 constexpr long NoFunction = -1;
 
-constexpr DWORD CloseWaitMilliseconds = 100;
-constexpr DWORD ClosePollMilliseconds = 10;
-
 // The namespace of ops lacks its hyphen; no node uses the prefix.
 constexpr wchar_t FunctionCallTemplate[] =
     L"<?xml version='1.0'?><FDT xmlns='x-schema:DTMFunctionCallSchema.xml' "
@@ -202,11 +199,7 @@ void CUIManager::CloseAll()
             services->CloseActiveXRequest(invokeId, Delivery::Direct);
     }
 
-    const ULONGLONG start = GetTickCount64();
-    while (HasControls() && GetTickCount64() - start <= CloseWaitMilliseconds) {
-        PumpMessages();
-        Sleep(ClosePollMilliseconds);
-    }
+    PumpBrieflyWhile([this] { return HasControls(); });
 }
 
 std::vector<std::wstring> CUIManager::CopyInvocationIds() const

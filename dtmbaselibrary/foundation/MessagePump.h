@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 
 // An apartment that waits must go on serving calls, or a thread that calls into it never ends. Keys and mouse input
@@ -9,7 +10,10 @@
 
 void PumpMessages();
 
-// Returns what WaitForMultipleObjects would.
+// Gives up after about a tenth of a second.
+void PumpBrieflyWhile(const std::function<bool()>& condition);
+
+// Returns what WaitForMultipleObjects would. A wait for all takes the handles one by one, not at one stroke.
 DWORD WaitWithMessagePump(std::span<const HANDLE> handles, bool waitAll, DWORD milliseconds);
 
 // True when the handle was signalled in time.

@@ -108,19 +108,12 @@ public:
     {
         const std::shared_ptr<State> state = m_state;
         state->SetPauseRequested(true);
-        const ULONGLONG start = GetTickCount64();
-        while (state->busy && GetTickCount64() - start <= PauseWaitMilliseconds) {
-            PumpMessages();
-            Sleep(PausePollMilliseconds);
-        }
+        PumpBrieflyWhile([&] { return state->busy.load(); });
     }
 
     void Resume() { m_state->SetPauseRequested(false); }
 
 private:
-    static constexpr DWORD PauseWaitMilliseconds = 100;
-    static constexpr DWORD PausePollMilliseconds = 10;
-
     // Shared with the worker, which outlives a queue that its own handler destroys.
     struct State {
         std::mutex mutex;

@@ -1,5 +1,6 @@
 #include "tests/dtmbaselibrary/core/DTMBaseImplFixture.h"
 
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/LanguageSupport.h"
 #include "testbench/frame/ApartmentThread.h"
 
@@ -226,6 +227,8 @@ TEST_F(OnlineState, AnAbortCarriesItsErrorIfThatCanBeRead)
     const std::wstring error = L"<fdt:CommunicationError communicationError='abort' tag='T'/>";
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"<FDT " + namespaces + L">" + error + L"</FDT>", error},
+        {CreateCommunicationErrorXML(CommunicationError::Abort, L"T"),
+         L"<CommunicationError xmlns='x-schema:FDTDataTypesSchema.xml' communicationError='abort' tag='T'/>"},
         {L"<FDT/>", L""},
         {L"no document", L""},
     };

@@ -59,6 +59,15 @@ TEST_F(MessageDecouplerTest, AShutdownInsideACloseRequestWaitsForItToReturn)
     EXPECT_THAT(heard, ElementsAre(L"pumping", L"destroyed"));
 }
 
+TEST_F(MessageDecouplerTest, AnotherProgramsRequestToCloseEveryWindowEndsNothing)
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(), [](HWND window, LPARAM) WINAPI { return PostMessageW(window, WM_CLOSE, 0, 0); }, 0);
+    decoupler->PostCloseRequest(L"still there");
+    PumpPending();
+    EXPECT_THAT(heard, ElementsAre(L"still there"));
+}
+
 TEST_F(MessageDecouplerTest, DestroyingItTellsTheOwnerNothing)
 {
     decoupler->PostShutdown();

@@ -147,4 +147,19 @@ TEST(MessagePump, DropsUserInputAndKeepsTheRequestToQuit)
     EXPECT_EQ(quit.wParam, 3U);
 }
 
+TEST(MessagePump, AWaitForAllDispatchesMeanwhileAndNeedsNoMessageToEnd)
+{
+    const Listener listener;
+    const win::Event first(win::Event::Kind::ManualReset), second(win::Event::Kind::ManualReset);
+    const HANDLE both[] = {first.Get(), second.Get()};
+    first.Set();
+    PostMessageW(listener.Hwnd(), WM_USER, 0, 0);
+    EXPECT_EQ(WaitWithMessagePump(both, true, Moment), DWORD{WAIT_TIMEOUT});
+    EXPECT_THAT(listener.received, testing::Contains(WM_USER));
+
+    second.Set();
+    PumpMessages();
+    EXPECT_EQ(WaitWithMessagePump(both, true, Moment), WAIT_OBJECT_0);
+}
+
 } // namespace
