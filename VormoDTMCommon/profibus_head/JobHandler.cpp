@@ -52,14 +52,26 @@ class CCommJobTransaction final : public Driven<CHartJobTransaction> {
             ThrowCommunicationError(location, CommunicationError::UnknownError, GetEnvironment());
 
         for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
-            if (std::optional<HartReply> reply = Driver().SendCommand(channel, *frame);
-                reply && reply->IsCommandResponse())
+            std::optional<HartReply> reply = Driver().SendCommand(channel, *frame);
+            EndIfAborted(location);
+            if (reply && reply->IsCommandResponse())
                 return std::move(*reply);
             Driver().Disconnect();
             Driver().Pause();
         }
         GetEnvironment().OnConnectionClosed(GetCommunicationReference());
         ThrowCommunicationError(location, CommunicationError::NoConnection, GetEnvironment());
+    }
+
+    // An abort between two attempts finds no connection to the parent, so the one made since has to be ended here.
+    void EndIfAborted(const CLocation& location)
+    {
+        const CConnectionList& connections = GetEnvironment().GetConnectionList();
+        if (connections.Contains(GetCommunicationReference()))
+            return;
+        if (connections.GetCount() == 0)
+            Driver().SendAbortDocument();
+        ThrowCommunicationError(location, CommunicationError::Abort, GetEnvironment());
     }
 };
 

@@ -34,7 +34,7 @@ void CJobHandlerBase::WhilePaused(Work&& work)
 
 CJobHandlerBase::~CJobHandlerBase()
 {
-    LogErrors(L"", "", [this] { StopQueues(); });
+    LogErrors(L"", "", [this] { StopQueues(NotifyRequesters::No); });
 }
 
 void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
@@ -49,20 +49,26 @@ void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
     m_finishingQueue.Start(run(&IJob::Finish));
 }
 
-void CJobHandlerBase::Stop()
+void CJobHandlerBase::Stop(NotifyRequesters notify)
 {
-    StopQueues();
+    StopQueues(notify);
     OnStopped();
 }
 
-void CJobHandlerBase::StopQueues()
+void CJobHandlerBase::StopQueues(NotifyRequesters notify)
 {
     m_executeQueue.SetAccepting(false);
     RemoveJobsOfConnection({});
     StopQueue(m_executeQueue);
-    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
+    std::vector<std::shared_ptr<CConnection>> toBeTold;
+    while (std::shared_ptr<CConnection> connection = m_connections.Remove({})) {
+        if (notify == NotifyRequesters::Yes)
+            toBeTold.push_back(connection);
         DestroyConnection(std::move(connection));
+    }
     StopQueue(m_finishingQueue);
+    for (const std::shared_ptr<CConnection>& connection : toBeTold)
+        Guarded([&] { SendOnAbort(*connection); });
 }
 
 void CJobHandlerBase::StopQueue(JobQueue& queue)

@@ -18,8 +18,8 @@ public:
     // worker.
     void Start(const std::weak_ptr<void>& owner = {});
     // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
-    // dispatching the caller's messages meanwhile.
-    void Stop();
+    // dispatching the caller's messages meanwhile. Requesters that are to be told hear of it after their last answer.
+    void Stop(NotifyRequesters notify = NotifyRequesters::No);
 
     void AbortAllConnections(NotifyRequesters notify) override;
     bool ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
@@ -71,7 +71,7 @@ private:
     template <class Work>
     void WhilePaused(Work&& work);
 
-    void StopQueues();
+    void StopQueues(NotifyRequesters notify);
     static void StopQueue(JobQueue& queue);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void AwaitRunningDelivery();

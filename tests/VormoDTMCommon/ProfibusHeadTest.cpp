@@ -184,6 +184,18 @@ TEST_F(ProfibusHeadDtm, TheLastChildsAbortIsPassedOnWithTheReferenceEscaped)
     Connect();
 }
 
+TEST_F(ProfibusHeadDtm, AnAbortBetweenTwoAttemptsLeavesNoConnectionBehind)
+{
+    Connect();
+    parent->Script({Manner::Refuse, Manner::Sound, Manner::Silent});
+    child.BeginCommand(1);
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    child.Abort();
+    parent->AnswerHeld();
+    EXPECT_THAT(sibling.Connect(), IsResponse());
+    EXPECT_EQ(parent->TakeTraffic(), "WDCWRACWR");
+}
+
 TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
 {
     parent->Script({Manner::Silent});

@@ -10,6 +10,7 @@ using testing::IsEmpty;
 
 constexpr int MasterSlot = 2;
 constexpr int HeadAddress = 12;
+constexpr Timeout TimeToQueue{200};
 const Bytes Data{0xCA, 0xFE};
 const std::wstring Channel = ChannelName(5, 3);
 
@@ -38,14 +39,13 @@ protected:
 
     Answer Echo() { return child.Command(hart_command::Echo, Data); }
 
-    Request HoldACommand()
+    void HoldACommand()
     {
         EXPECT_THAT(child.Connect(), IsResponse());
         controller.HoldReplies();
         controller.ClearRequests();
-        const Request request = child.BeginCommand(hart_command::Echo, Data);
+        child.BeginCommand(hart_command::Echo, Data);
         EXPECT_TRUE(PumpUntil([&] { return controller.RequestCount() > 0; }));
-        return request;
     }
 
     static inline std::optional<LeftoverCheck> leftovers;
@@ -108,13 +108,34 @@ TEST_F(Chain, TheHeadIsReleasedInTheMiddleOfACommand)
 
 TEST_F(Chain, TheMasterIsReleasedInTheMiddleOfACommand)
 {
-    const Request request = HoldACommand();
+    HoldACommand();
     ASSERT_TRUE(master.PrepareToReleaseCommunication());
     controller.ReleaseReplies();
     ASSERT_TRUE(master.WaitUntilPreparedToReleaseCommunication());
     ASSERT_TRUE(master.ReleaseCommunication());
     master.Close();
-    EXPECT_THAT(child.Await(request), IsCommunicationError(L"unknownError"));
+    EXPECT_TRUE(child.WaitForAbort());
+}
+
+TEST_F(Chain, TheMastersReleaseEndsACommandThatIsStillQueuedAndTheChainRecovers)
+{
+    controller.AddProfibusSlave(MasterSlot, 30);
+    ChildDtm slave(frame, master.Channel(SlotName(MasterSlot)), {.protocol = Protocol::Profibus, .address = 30});
+    ASSERT_THAT(slave.Connect(), IsResponse());
+    ASSERT_THAT(child.Connect(), IsResponse());
+    controller.HoldReplies();
+    slave.BeginWrite(1, 2, Data);
+    child.BeginCommand(1);
+    PumpFor(TimeToQueue);
+    ASSERT_TRUE(master.PrepareToReleaseCommunication());
+    PumpFor(TimeToQueue);
+    controller.ReleaseReplies();
+    ASSERT_TRUE(master.WaitUntilPreparedToReleaseCommunication() && master.ReleaseCommunication());
+    ASSERT_TRUE(child.WaitForAbort());
+
+    Link(master, controller);
+    ASSERT_THAT(child.Connect(), IsResponse());
+    EXPECT_THAT(Echo(), CarriesData(Data));
 }
 
 } // namespace
