@@ -1,6 +1,5 @@
 #include "parameter_view_gui/controls/FdtBitEnumeratedControl.h"
 
-#include "parameter_view_gui/controls/ValidatorFactory.h"
 #include "parameter_view_gui/text/ValueConversions.h"
 #include "platform/window/Gdi.h"
 
@@ -33,7 +32,7 @@ void CFdtBitEnumeratedControl::CreateInputs()
 
 void CFdtBitEnumeratedControl::ReadControlData(const xml::Node& controlData)
 {
-    SetValidator(CValidatorFactory(Site().controller.GetTextProvider()).CreateValidator(controlData));
+    ReadValidator(controlData);
     ReadLabelAndTooltip(controlData);
     ReadRefreshing(controlData);
     ReadAvailable(controlData);
@@ -46,9 +45,9 @@ void CFdtBitEnumeratedControl::ReadControlData(const xml::Node& controlData)
     ReadModified(controlData);
 }
 
-std::optional<std::wstring> CFdtBitEnumeratedControl::Validate() const
+std::wstring CFdtBitEnumeratedControl::TextToValidate() const
 {
-    return m_validator ? m_validator->Validate(Int64ToText(static_cast<int32_t>(m_value))) : std::nullopt;
+    return Int64ToText(static_cast<int32_t>(m_value));
 }
 
 void CFdtBitEnumeratedControl::ShowValue(uint32_t value)

@@ -2,9 +2,6 @@
 
 #include "parameter_view_gui/controls/ButtonColumn.h"
 #include "parameter_view_gui/controls/FdtValueControl.h"
-#include "parameter_view_gui/controls/IValidator.h"
-
-#include <memory>
 
 namespace gui {
 
@@ -28,19 +25,17 @@ public:
 
     // Before Create.
     void SetEnumerators(const std::vector<CBitEnumerator>& enumerators) { m_enumerators = enumerators; }
-    void SetValidator(std::unique_ptr<IValidator> validator) { m_validator = std::move(validator); }
 
 private:
     void CreateInputs() override;
     std::vector<HWND> Inputs() const override { return m_boxes.Windows(); }
     void ReadControlData(const xml::Node& controlData) override;
-    std::optional<std::wstring> Validate() const override;
+    std::wstring TextToValidate() const override;
 
     void ShowValue(uint32_t value);
     void OnClick(int position, bool checked);
 
     std::vector<CBitEnumerator> m_enumerators;
-    std::unique_ptr<IValidator> m_validator;
     uint32_t m_value = 0;
     CButtonColumn m_boxes{[this](int position, bool checked) { OnClick(position, checked); }};
 };

@@ -9,7 +9,6 @@
 #include "parameter_view_gui/controls/FdtOptionControl.h"
 #include "parameter_view_gui/controls/FdtPackedAsciiControl.h"
 #include "parameter_view_gui/controls/FdtStaticTextControl.h"
-#include "parameter_view_gui/controls/ValidatorFactory.h"
 #include "parameter_view_gui/text/ValueConversions.h"
 #include "parameter_view_gui/text/XmlFunctions.h"
 
@@ -69,11 +68,6 @@ std::vector<CBitEnumerator> ReadEnumerators(const xml::Node& element)
     return enumerators;
 }
 
-std::unique_ptr<IValidator> ReadValidator(const xml::Node& element, const ControlSite& site)
-{
-    return CValidatorFactory(site.controller.GetTextProvider()).CreateValidator(element);
-}
-
 void OverwriteSize(CFdtControlBase& control, const xml::Node& element, int smallest)
 {
     if (const int width = ReadStrict(element, ControlWidth); width >= smallest)
@@ -101,7 +95,7 @@ void CreateRow(CFdtValueControl& control, const xml::Node& element)
         control.LockDisabled();
 }
 
-void Build(CFdtTextControl& control, const xml::Node& element, const ControlSite& site)
+void Build(CFdtTextControl& control, const xml::Node& element)
 {
     OverwriteSize(control, element, 0);
     control.SetLabelLines(ReadLabelLines(element));
@@ -110,10 +104,10 @@ void Build(CFdtTextControl& control, const xml::Node& element, const ControlSite
         control.SetAutoSize(GetNodeText(element, L"./@autoSize") == L"1");
     }
     CreateRow(control, element);
-    control.SetValidator(ReadValidator(element, site));
+    control.ReadValidator(element);
 }
 
-void Build(CFdtComboBoxControl& control, const xml::Node& element, const ControlSite&)
+void Build(CFdtComboBoxControl& control, const xml::Node& element)
 {
     if (const int width = ReadStrict(element, ControlWidth); width > 0)
         control.SetControlWidth(width);
@@ -122,28 +116,28 @@ void Build(CFdtComboBoxControl& control, const xml::Node& element, const Control
     control.SetChoices(CChoiceCollection::FromXml(element));
 }
 
-void Build(CFdtOptionControl& control, const xml::Node& element, const ControlSite&)
+void Build(CFdtOptionControl& control, const xml::Node& element)
 {
     control.SetLabelLines(ReadLabelLines(element));
     control.SetChoices(CChoiceCollection::FromXml(element));
     CreateRow(control, element);
 }
 
-void Build(CFdtBitEnumeratedControl& control, const xml::Node& element, const ControlSite& site)
+void Build(CFdtBitEnumeratedControl& control, const xml::Node& element)
 {
     control.SetLabelLines(ReadLabelLines(element));
     control.SetEnumerators(ReadEnumerators(element));
     CreateRow(control, element);
-    control.SetValidator(ReadValidator(element, site));
+    control.ReadValidator(element);
 }
 
-void Build(CFdtIPAddressControl& control, const xml::Node& element, const ControlSite&)
+void Build(CFdtIPAddressControl& control, const xml::Node& element)
 {
     CreateRow(control, element);
     control.Update(element);
 }
 
-void Build(CFdtButtonControl& control, const xml::Node& element, const ControlSite&)
+void Build(CFdtButtonControl& control, const xml::Node& element)
 {
     control.SetActionId(ReadActionId(element));
     CreateAndPlace(control, element);
@@ -151,7 +145,7 @@ void Build(CFdtButtonControl& control, const xml::Node& element, const ControlSi
 }
 
 // The caption and the static text.
-void Build(CFdtSingleWindowControl& control, const xml::Node& element, const ControlSite&)
+void Build(CFdtSingleWindowControl& control, const xml::Node& element)
 {
     OverwriteSize(control, element, 1);
     CreateAndPlace(control, element);
@@ -161,7 +155,7 @@ template <class Class>
 Control Make(const xml::Node& element, const ControlSite& site)
 {
     auto control = std::make_unique<Class>(ReadControlId(element), site);
-    Build(*control, element, site);
+    Build(*control, element);
     return control;
 }
 

@@ -1,7 +1,7 @@
 #include "parameter_view_gui/controls/FdtTextControl.h"
 
-#include "parameter_view_gui/controls/ValidatorFactory.h"
 #include "parameter_view_gui/text/ValueConversions.h"
+#include "platform/window/EditCommands.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Properties.h"
 #include "platform/window/Reflection.h"
@@ -76,7 +76,7 @@ void CFdtTextControl::Update(const xml::Node& controlData)
 
 void CFdtTextControl::ReadControlData(const xml::Node& controlData)
 {
-    SetValidator(CValidatorFactory(Site().controller.GetTextProvider()).CreateValidator(controlData));
+    ReadValidator(controlData);
     ReadAvailable(controlData);
     if (const auto value = controlData.Attribute(L"value"))
         ShowValue(*value);
@@ -99,13 +99,15 @@ void CFdtTextControl::ShowValue(const std::wstring& value)
     Edit_SetModify(m_edit.Hwnd(), FALSE);
 }
 
-std::optional<std::wstring> CFdtTextControl::Validate() const
+std::wstring CFdtTextControl::TextToValidate() const
 {
-    return m_validator ? m_validator->Validate(win::GetText(m_edit.Hwnd())) : std::nullopt;
+    return win::GetText(m_edit.Hwnd());
 }
 
 std::optional<LRESULT> CFdtTextControl::OnEditMessage(const win::Message& message)
 {
+    if (win::RunEditCommand(m_edit.Hwnd(), message))
+        return 0;
     if (message.id == WM_CHAR && !AcceptsCharacter(static_cast<wchar_t>(message.wParam)))
         return 0;
     if (message.id == WM_KILLFOCUS || (message.id == WM_KEYUP && message.wParam == VK_RETURN)) {
@@ -123,7 +125,8 @@ void CFdtTextControl::CommitValue()
     if (AreEventsBlocked() || !Edit_GetModify(edit))
         return;
     Edit_SetModify(edit, FALSE);
-    CTextDataSetEvent event(Source(), win::GetText(edit), !Validate());
+    const std::wstring text = win::GetText(edit); // before Validate, during which a data set may replace it
+    CTextDataSetEvent event(Source(), text, !Validate());
     Raise(event);
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "parameter_view_gui/controls/FdtValueControl.h"
-#include "parameter_view_gui/controls/IValidator.h"
-
-#include <memory>
 
 namespace gui {
 
@@ -20,7 +17,6 @@ public:
 
     // In place of Create. Any of the windows may be null.
     void AttachWindows(HWND label, HWND icon, HWND edit, HWND unit);
-    void SetValidator(std::unique_ptr<IValidator> validator) { m_validator = std::move(validator); }
     // Limits typing and cuts the text. A negative length is ignored.
     void SetStringLength(int length);
     // Whether Create widens the field for the longest text.
@@ -35,14 +31,13 @@ private:
     std::vector<HWND> Inputs() const final { return {m_edit.Hwnd()}; }
     void EnableInput(bool enable) final;
     void ReadControlData(const xml::Node& controlData) final;
-    std::optional<std::wstring> Validate() const final;
+    std::wstring TextToValidate() const final;
 
     std::optional<LRESULT> OnEditMessage(const win::Message& message);
     void ShowValue(const std::wstring& value);
     void ApplyStringLength();
     void CommitValue();
 
-    std::unique_ptr<IValidator> m_validator;
     std::optional<int> m_stringLength;
     bool m_autoSize = false;
     win::ChildWindow m_edit{[this](const win::Message& message) { return OnEditMessage(message); }};

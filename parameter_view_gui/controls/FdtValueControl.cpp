@@ -1,6 +1,7 @@
 #include "parameter_view_gui/controls/FdtValueControl.h"
 
 #include "parameter_view_gui/controls/BlockEvents.h"
+#include "parameter_view_gui/controls/ValidatorFactory.h"
 #include "parameter_view_gui/text/IconCache.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Geometry.h"
@@ -120,9 +121,25 @@ void CFdtValueControl::Raise(CUIEventBase& event)
         m_semanticError = event.rejection;
 }
 
+void CFdtValueControl::ReadValidator(const xml::Node& element)
+{
+    SetValidator(CValidatorFactory(Site().controller.GetTextProvider()).CreateValidator(element));
+}
+
+// While the validator asks the DTM for its message, a new data set may arrive and replace it.
+std::optional<std::wstring> CFdtValueControl::Validate() const
+{
+    const std::shared_ptr<const IValidator> validator = m_validator;
+    return validator ? validator->Validate(TextToValidate()) : std::nullopt;
+}
+
 void CFdtValueControl::RefreshState()
 {
+    const unsigned refresh = ++m_stateRefreshes;
     const StateDisplay display = CurrentDisplay();
+    const bool overtaken = refresh != m_stateRefreshes;
+    if (overtaken)
+        return;
     SetStateIcon(display.state);
     SetTooltip(m_icon.Hwnd(), display.tooltip);
     if (std::exchange(m_state, display.state) != display.state)

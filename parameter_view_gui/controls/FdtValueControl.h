@@ -1,7 +1,9 @@
 #pragma once
 
 #include "parameter_view_gui/controls/FdtControlBase.h"
+#include "parameter_view_gui/controls/IValidator.h"
 
+#include <memory>
 #include <optional>
 
 namespace gui {
@@ -16,6 +18,9 @@ public:
     // Takes effect at Create.
     void SetLabelLines(int lines);
     void SetUnit(const std::wstring& unit);
+    // For the text and bit controls. ReadValidator takes the element's, or none.
+    void SetValidator(std::unique_ptr<IValidator> validator) { m_validator = std::move(validator); }
+    void ReadValidator(const xml::Node& element);
 
     bool IsAvailable() const { return m_available; }
     bool IsModified() const { return m_modified; }
@@ -30,8 +35,7 @@ protected:
     virtual std::vector<HWND> Inputs() const = 0;
     // Runs with events blocked, and is followed by RefreshState.
     virtual void ReadControlData(const xml::Node& controlData) = 0;
-    // The validator's message when the value that is shown fails.
-    virtual std::optional<std::wstring> Validate() const { return std::nullopt; }
+    virtual std::wstring TextToValidate() const { return {}; }
     void EnableInput(bool enable) override;
 
     // Where an input window goes; buttons stand in rows, one below the other.
@@ -40,6 +44,8 @@ protected:
     // For a control that uses the windows of a dialog. Any of them may be null.
     void AttachRow(HWND label, HWND icon, HWND unit);
 
+    // The validator's message when the value that is shown fails.
+    std::optional<std::wstring> Validate() const;
     bool AreEventsBlocked() const { return m_eventsBlocked; }
     // A rejection becomes the semantic error.
     void Raise(CUIEventBase& event);
@@ -66,7 +72,9 @@ private:
     void SetStateIcon(ControlState state) const;
 
     int m_labelHeight;
+    std::shared_ptr<const IValidator> m_validator;
     ControlState m_state = ControlState::Normal;
+    unsigned m_stateRefreshes = 0;
     std::optional<std::wstring> m_semanticError;
     bool m_available = true;
     bool m_modified = false;

@@ -54,13 +54,17 @@ void CApplicationViewBase::AddControl(std::unique_ptr<IFdtControl> control)
         m_layoutManager->AddItem(*entry->second);
 }
 
+// While a control asks the DTM for a text, a newer data set may arrive. What is left of this one is then out of date.
 void CApplicationViewBase::UpdateData(const std::wstring& dataSet)
 {
     const xml::Document document = LoadXmlDocument(dataSet);
     if (!document)
         return;
     const auto controlData = ControlDataByTag(document);
+    const unsigned received = ++m_dataSetsReceived;
     for (const auto& [id, control] : m_controls) {
+        if (received != m_dataSetsReceived)
+            break;
         if (const auto found = controlData.find(control->GetTag()); found != controlData.end())
             control->Update(found->second);
     }

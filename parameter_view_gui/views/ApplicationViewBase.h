@@ -49,6 +49,7 @@ private:
     std::optional<LRESULT> OnMessage(const win::Message& message) final;
 
     ViewState m_state = ViewState::Normal;
+    unsigned m_dataSetsReceived = 0;
     win::Scroller m_scroller{*this};
     CViewTooltips m_tooltips{Hwnd()};
     std::map<int, std::unique_ptr<IFdtControl>> m_controls;

@@ -15,7 +15,9 @@ namespace {
 
 ViewIdentity ReadIdentity(const xml::Node& element)
 {
-    return {LenientULong(GetNodeText(element, L"./@viewId")), LenientULong(GetNodeText(element, L"./@helpContextId"))};
+    ViewIdentity identity{LenientULong(GetNodeText(element, L"./@viewId"))};
+    com::Guard([&] { identity.helpContextId = TextToULong(GetNodeText(element, L"./@helpContextId", L"0")); });
+    return identity;
 }
 
 bool ReadVerticalDivider(const xml::Node& element)

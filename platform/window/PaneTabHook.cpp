@@ -63,10 +63,17 @@ bool TabOutOf(const Panes& panes, size_t slot, const MSG& message)
     return true;
 }
 
+// An open menu, or a window that is being moved, takes its keys from those posted to the window with the focus.
+bool IsSystemReadingKeys()
+{
+    GUITHREADINFO thread{.cbSize = sizeof thread};
+    return GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & (GUI_INMENUMODE | GUI_INMOVESIZE));
+}
+
 // The panes are a copy, since a key may close their page.
 bool HandleKey(Panes panes, MSG& message)
 {
-    if (message.message < WM_KEYDOWN || message.message > WM_UNICHAR)
+    if (message.message < WM_KEYDOWN || message.message > WM_UNICHAR || IsSystemReadingKeys())
         return false;
     for (size_t slot = 0; slot < panes.size(); ++slot) {
         if (IsWithin(panes[slot], message.hwnd) &&

@@ -1,14 +1,6 @@
 #include "platform/window/Properties.h"
 
 namespace win {
-namespace {
-
-void AddBits(HWND window, int index, DWORD bits)
-{
-    SetWindowLongW(window, index, GetWindowLongW(window, index) | static_cast<LONG>(bits));
-}
-
-} // namespace
 
 std::wstring GetText(HWND window)
 {
@@ -34,12 +26,7 @@ bool HasStyle(HWND window, DWORD style)
 
 void AddStyle(HWND window, DWORD style)
 {
-    AddBits(window, GWL_STYLE, style);
-}
-
-void AddExtendedStyle(HWND window, DWORD style)
-{
-    AddBits(window, GWL_EXSTYLE, style);
+    SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | static_cast<LONG>(style));
 }
 
 bool ContainsFocus(HWND window)

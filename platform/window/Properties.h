@@ -13,7 +13,6 @@ void SetFont(HWND window, HFONT font);
 
 bool HasStyle(HWND window, DWORD style);
 void AddStyle(HWND window, DWORD style);
-void AddExtendedStyle(HWND window, DWORD style);
 
 // True when the keyboard focus is on the window or on one below it.
 bool ContainsFocus(HWND window);

@@ -47,6 +47,27 @@ TEST_F(TextControl, TheStateFollowsEveryKeyAndAnInvalidTextIsSentAsSuch)
     EXPECT_EQ(TooltipOf(StateIcon()), L"");
 }
 
+TEST_F(TextControl, ObeysTheStandardEditCommandsUnlessItIsReadOnly)
+{
+    constexpr WPARAM Clear = 0xE120;
+    constexpr WPARAM ClearAll = 0xE121;
+    constexpr WPARAM SelectAll = 0xE12A;
+    constexpr WPARAM Undo = 0xE12B;
+    const auto textAfter = [&](WPARAM command) {
+        SendMessageW(Edit(), WM_COMMAND, command, 0);
+        return win::GetText(Edit());
+    };
+
+    Feed(L"value='12'");
+    EXPECT_EQ(textAfter(SelectAll), L"12");
+    EXPECT_EQ(textAfter(Clear), L"");
+    EXPECT_EQ(textAfter(Undo), L"12");
+    Feed(L"value='13'");
+    EXPECT_EQ(textAfter(ClearAll), L"");
+    Feed(L"value='14' enabled='0'");
+    EXPECT_EQ(textAfter(ClearAll), L"14");
+}
+
 TEST_F(TextControl, ControlDataReplaceWhatWasTypedAndNothingIsSent)
 {
     for (const wchar_t* typed : {L"other", L"stored"}) {

@@ -47,6 +47,27 @@ TEST_F(GenericView, ReportsItsStateOnlyWhenItChanges)
     EXPECT_THAT(page.stateChanges, ElementsAre(7));
 }
 
+TEST_F(GenericView, ADataSetThatOvertakesAnotherHasTheLastWord)
+{
+    Build(L"<FdtTextControl tag='t'/><FdtTextControl tag='u'/>");
+    page.duringNextText = [&] {
+        view->UpdateData(L"<Data><ControlData tag='t' value='1'/><ControlData tag='u' value='new'/></Data>");
+    };
+    view->UpdateData(L"<Data><ControlData tag='t' value='100' editFormat='%b'><Validator type='numericRange' max='11'/>"
+                     L"</ControlData><ControlData tag='u' value='old'/></Data>");
+
+    EXPECT_EQ(view->GetState(), ViewState::Normal);
+    EXPECT_EQ(win::GetText(All(L"Edit").at(1)), L"new");
+}
+
+TEST_F(GenericView, HasTheHelpContextOnlyOfAWholeNumber)
+{
+    for (const auto& [text, id] : {std::pair{L"100", 100u}, {L"100x", 0u}, {L"-1", 0u}, {L"", 0u}}) {
+        BuildView(L"<GenericView helpContextId='" + std::wstring(text) + L"'/>");
+        EXPECT_EQ(GetWindowContextHelpId(view->GetHwnd()), id) << testing::PrintToString(text);
+    }
+}
+
 TEST_F(GenericView, PassesARequestForHelpOn)
 {
     BuildView(L"<GenericView viewId='12x' helpContextId='100'/>");

@@ -1,53 +1,15 @@
-#include "parameter_view_gui/activex/UIController.h"
-#include "parameter_view_gui/model/EditModel.h"
-#include "parameter_view_gui/text/TextProvider.h"
-#include "tests/support/views/ViewFixture.h"
+#include "tests/support/views/ControllerFixture.h"
 
 namespace gui {
 namespace {
 
-std::wstring Entry(unsigned viewId, const std::wstring& children = {})
-{
-    const std::wstring id = std::to_wstring(viewId);
-    return L"<Entry assignedApplicationViewId='" + id + L"' tag='tag" + id + L"'>" + children + L"</Entry>";
-}
-
-// The parser with the controller and the tree of a real page, which has no DTM.
-class LayoutParser : public testing::Test {
+class LayoutParser : public ControllerFixture {
 protected:
-    LayoutParser()
-    {
-        m_model.Initialize(controller, nullptr, {});
-        controller.SetEditModel(&m_model);
-    }
-    ~LayoutParser() override { controller.Shutdown(); }
-
-    void Parse(const std::wstring& entries, const std::wstring& views, const std::wstring& hide = L"0")
-    {
-        controller.LoadLayout(L"<Any><NavigationArea hide='" + hide + L"'>" + entries +
-                              L"</NavigationArea><ApplicationArea>" + views + L"</ApplicationArea></Any>");
-    }
-
     std::wstring SelectedTag() const
     {
         const NavigationEntry* entry = tree.GetEntry(tree.GetSelectedItem());
         return entry ? entry->tag : L"none";
     }
-
-private:
-    HWND CreateFrame()
-    {
-        m_frame.Create({.style = WS_POPUP, .bounds = {0, 0, 800, 600}});
-        return m_frame.Hwnd();
-    }
-
-    win::Window m_frame;
-    CTextProvider m_texts;
-    CEditModel m_model;
-
-protected:
-    CUIController controller{CreateFrame(), m_texts};
-    CNavigationArea& tree = controller.Areas().navigation;
 };
 
 TEST_F(LayoutParser, BuildsTheTreeAndShowsTheViewOfItsFirstEntry)
@@ -92,9 +54,9 @@ TEST_F(LayoutParser, OnlyTheText1HidesTheTree)
 
 TEST_F(LayoutParser, AViewThatFailsEndsTheLayoutAndLeavesThoseBeforeIt)
 {
-    EXPECT_ANY_THROW(
-        Parse(Entry(1), L"<GenericView viewId='1'/><GenericView viewId='2'><FdtTextControl/><FdtTextControl "
-                        L"groupType='x'/></GenericView><GenericView viewId='3'/>"));
+    EXPECT_ANY_THROW(Parse(Entry(1),
+                           L"<GenericView viewId='1'/><GenericView viewId='2'><FdtTextControl/><FdtTextControl "
+                           L"groupType='x'/></GenericView><GenericView viewId='3'/>"));
 
     EXPECT_THAT(ChildrenOf(controller.Areas().splitter.Hwnd(), L"#32770"),
                 testing::ElementsAre(controller.FindView(1)->GetHwnd()));

@@ -61,6 +61,8 @@ bool RecordingContext::RecordEdit(const gui::EventSource& source, const std::wst
 
 std::wstring RecordingContext::GetUIText(gui::UIText text) const
 {
+    if (const auto interruption = std::exchange(duringNextText, nullptr))
+        interruption();
     switch (text) {
     case gui::UIText::ValueOutOfRange: return L"within {min} and {max}";
     case gui::UIText::NotDivisible: return L"divisible by {step}";

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     std::optional<std::wstring> rejection;
     std::vector<unsigned> stateChanges;
     gui::EventSource lastSource;
+    /// Runs inside the next request for a text, as a notification may while the DTM is being asked.
+    mutable std::function<void()> duringNextText;
 
 private:
     bool OnAction(gui::CActionEvent& event) override;
