@@ -3,9 +3,22 @@
 #include "dtmbaselibrary/communication/DtmDeviceList.h"
 #include "dtmbaselibrary/documents/DTMParameterDocument.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
-#include "dtmbaselibrary/foundation/XMLUtilities.h"
 
 #include <algorithm>
+
+namespace {
+
+// A category that doesn't say counts as required. One that is supported as well has two entries, in either order.
+bool IsRequired(const xml::Node& category)
+{
+    const std::vector<xml::Node> entries = category.SelectAll(L"./fdt:CommunicationTypeEntry");
+    return entries.empty() || std::ranges::any_of(entries, [](const xml::Node& entry) {
+               const std::wstring type = entry.Attribute(L"communicationType").value_or(L"");
+               return type.empty() || type == CommunicationTypeToString(CommunicationType::Required);
+           });
+}
+
+} // namespace
 
 // True when we serve a protocol that the child needs, as opposed to one that it offers its own children.
 bool CChannel::ServesChild(CDTMProxy& child) const
@@ -15,11 +28,7 @@ bool CChannel::ServesChild(CDTMProxy& child) const
     const std::vector<xml::Node> categories =
         parameters.GetDOMDocument().SelectAll(L"//fdt:DtmDeviceType/fdt:BusCategories/fdt:BusCategory");
     return std::ranges::any_of(categories, [&](const xml::Node& category) {
-        const std::wstring type = CXMLUtilities::GetAttributeValue(category, L"./fdt:CommunicationTypeEntry",
-                                                                   L"communicationType", Presence::Optional);
-        return (type.empty() || type == CommunicationTypeToString(CommunicationType::Required)) &&
-               IsProtocolSupported(
-                   CXMLUtilities::GetAttributeValue(category, L".", L"busCategory", Presence::Optional));
+        return IsRequired(category) && IsProtocolSupported(category.Attribute(L"busCategory").value_or(L""));
     });
 }
 

@@ -26,7 +26,7 @@ public:
     DWORD AttachToThread();
     void DetachFromThread();
 
-    // From the moment that its disconnect has been carried out, until the answer is delivered.
+    // From the moment that its disconnect has been carried out, or its loss reported.
     bool IsClosing() const { return m_closing; }
     void SetClosing() { m_closing = true; }
 

@@ -1,6 +1,7 @@
 #include "dtmbaselibrary/communication/JobConnectBase.h"
 
 #include "dtmbaselibrary/foundation/CatchSequence.h"
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 
 namespace {
@@ -67,6 +68,9 @@ void CJobConnectBase::Finish()
     const com::Ptr<IFdtCommunicationEvents> requester = m_connection->GetCommunication();
     const com::Ptr<IFdtCommunicationEvents2> requester2 = com::Query<IFdtCommunicationEvents2>(requester.Get());
 
+    // The abort notice that overtook this answer named a reference that meant nothing to the requester yet.
+    const bool lost = m_connection->IsClosing();
+
     std::wstring version;
     if (requester2 && m_fdtVersion > SchemaVersion())
         LogErrors(tag, "", [&] { version = CreateVersionDocument(m_fdtVersion); });
@@ -75,10 +79,11 @@ void CJobConnectBase::Finish()
         if (!requester)
             com::Throw(E_POINTER);
         const com::Bstr invokeId(GetInvokeId());
-        const com::Bstr response(GetResponse());
+        const com::Bstr response(lost ? CreateCommunicationErrorXML(CommunicationError::NoConnection, tag)
+                                      : GetResponse());
         com::Check(version.empty() ? requester->OnConnectResponse(invokeId, response)
                                    : requester2->OnConnectResponseWithVersion(invokeId, com::Bstr(version), response));
-        if (m_success)
+        if (m_success && !lost)
             m_connection->AttachToThread();
     });
 }

@@ -199,8 +199,9 @@ void CJobHandlerBase::AwaitRunningDelivery()
         m_finishingQueue.PauseAndWait();
 }
 
-void CJobHandlerBase::ReportLoss(const CConnection& connection)
+void CJobHandlerBase::ReportLoss(CConnection& connection)
 {
+    connection.SetClosing();
     Guarded([&] { SendOnAbort(connection); });
     Guarded([&] { AbortConnection(connection.GetId()); });
 }

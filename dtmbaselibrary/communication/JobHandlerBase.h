@@ -75,7 +75,7 @@ private:
     static void StopQueue(JobQueue& queue);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void AwaitRunningDelivery();
-    void ReportLoss(const CConnection& connection);
+    void ReportLoss(CConnection& connection);
     void DestroyConnection(std::shared_ptr<CConnection> connection);
 
     IDTMStatus& m_status;

@@ -60,6 +60,12 @@ TEST_F(ChannelSubTopology, TakesOnlyAChildThatNeedsOneOfItsProtocols)
         EXPECT_EQ(log.Count(LogLevel::Error, refusal ? refusal : L""), refusal ? 1U : 0U);
     }
     EXPECT_FALSE(MayAdd(L"Nobody"));
+
+    ChildDtm multiplexer(frame, {.communicationType = L"required"});
+    std::wstring parameters = multiplexer.Parameters();
+    multiplexer.SetParameters(parameters.insert(parameters.find(L"<fdt:CommunicationTypeEntry"),
+                                                L"<fdt:CommunicationTypeEntry communicationType='supported'/>"));
+    EXPECT_TRUE(MayAdd(multiplexer.SystemTag()));
 }
 
 TEST_F(ChannelSubTopology, TheDeviceHasTheLastWordAndHearsOfChanges)

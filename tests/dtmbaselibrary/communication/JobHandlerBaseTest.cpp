@@ -220,6 +220,27 @@ TEST_F(JobHandler, AbortingAllTellsTheRequestersOnlyWhenAsked)
     }
 }
 
+TEST_F(JobHandler, AConnectWhoseConnectionIsLostBeforeItsAnswerFails)
+{
+    const auto child = ConnectedChild();
+    const auto newcomer = NewChild();
+    win::Event connected;
+    handler->afterAnswer.Set([&, open = child->Reference()](const std::wstring& reference) {
+        if (reference != open)
+            connected.Set();
+    });
+
+    // This thread takes no answer before the abort, so the first one holds up the second.
+    child->BeginCommand(1);
+    const Request connect = newcomer->BeginConnect();
+    connected.Wait();
+    handler->AbortAllConnections(NotifyRequesters::Yes);
+
+    EXPECT_EQ(newcomer->Await(connect).error, L"noConnection");
+    EXPECT_TRUE(IsLetGo(*newcomer));
+    handler->Stop();
+}
+
 TEST_F(JobHandler, TheLastDisconnectKnowsItEvenWhileTheAnswersWait)
 {
     const auto first = ConnectedChild();
