@@ -1,5 +1,5 @@
 # add_dtm_module(NAME DEVICE <layer> HEADER <file> CLASS <class> PROGID <id> CLSID <guid> LIBID <guid> IID <guid>
-#                APPID_NAME <name> APPID_KEY <key> DESCRIPTION <text> VENDOR <text> VERSION <a.b.c.d>)
+#                APPID_NAME <name> APPID_KEY <key> DESCRIPTION <text>)
 #
 # A DTM DLL. All of its sources are those of dtm_modules/; the arguments are its identity.
 #   DEVICE, HEADER, CLASS   the device: a default-constructible class derived from CDTMBase, and where it is found.
@@ -7,15 +7,15 @@
 #   LIBID, IID              of the DLL's type library and of its IDTMCore.
 function(add_dtm_module name)
     cmake_parse_arguments(PARSE_ARGV 1 dtm ""
-        "DEVICE;HEADER;CLASS;PROGID;CLSID;LIBID;IID;APPID_NAME;APPID_KEY;DESCRIPTION;VENDOR;VERSION" "")
+        "DEVICE;HEADER;CLASS;PROGID;CLSID;LIBID;IID;APPID_NAME;APPID_KEY;DESCRIPTION" "")
     set(shared ${PROJECT_SOURCE_DIR}/dtm_modules)
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name})
-    string(REPLACE "." "," dtm_VERSION_NUMBERS ${dtm_VERSION})
     configure_file(${shared}/DTMIdentity.h.in ${generated}/DTMIdentity.h @ONLY)
     configure_file(${shared}/DTMModule.rc.in ${generated}/DTMModule.rc @ONLY)
 
     add_com_dll(${name} SOURCES ${shared}/DTMModule.cpp ${generated}/DTMModule.rc
         DEPENDS ${dtm_DEVICE} core platform_com_exports)
+    target_version_resource(${name} ${dtm_DESCRIPTION})
     target_include_directories(${name} PRIVATE ${generated})
     # Nothing of ours constructs the exported exception adapter, so the linker has to be asked for it.
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)

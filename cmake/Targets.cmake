@@ -55,7 +55,14 @@ function(add_test_program name)
     # GNU ld, which links all that is shipped, takes over ten times as long for GoogleTest's many templates.
     target_link_options(${name} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/lld -fno-use-linker-plugin)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 7200)
+endfunction()
+
+# target_version_resource(DLL DESCRIPTION)
+function(target_version_resource name description)
+    string(REPLACE "." "," numbers ${PROJECT_VERSION})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/Version.rc.in ${name}Version.rc @ONLY)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}Version.rc)
 endfunction()
 
 # Adds every folder with a CMakeLists.txt at or below the given ones, so no folder calls add_subdirectory itself.

@@ -40,8 +40,8 @@ run_tests() {
     start_wine
     [[ $1 != *:* ]] || export GTEST_FILTER=${1#*:}
     # Heap warnings make Wine put guard bytes around each block, which the tests' main checks.
-    WINEDEBUG=$WINEDEBUG,warn+heap ctest --test-dir "$BUILD" -R "$(program_regex "$1")" -j "$JOBS" \
-        --output-on-failure --no-tests=error </dev/null 2>&1 | hide_passed_cases | name_frames
+    WINEDEBUG=$WINEDEBUG${HEAP_GUARDS-,warn+heap} ctest --test-dir "$BUILD" -R "$(program_regex "$1")" -j "$JOBS" \
+        "${SHOW_OUTPUT:---output-on-failure}" --no-tests=error </dev/null 2>&1 | hide_passed_cases | name_frames
 }
 
 hide_passed_cases() {
@@ -85,4 +85,9 @@ count_cases() {
         END { print good + 0, bad + 0 }' "$log")
     passed=$((passed + good))
     failed=$((failed + bad))
+}
+
+# Guard bytes slow MSXML down too much for the long runs, which still validate the heap.
+command_soak() {
+    SOAK_LONG=1 HEAP_GUARDS='' SHOW_OUTPUT=--verbose command_test "${1:-64}" "${2:-soak}"
 }

@@ -5,7 +5,13 @@ WINE_SERVER=$WINE_FOLDER/wineserver64
 
 # Afterwards "$BUILD/wine" PROGRAM runs a Windows program.
 start_wine() {
-    export WINEPREFIX=$BUILD/prefix WINEARCH=win$BITS WINESERVER=$WINE_SERVER WINEDEBUG=${WINEDEBUG:--all}
+    start_bare_wine "$BUILD/prefix"
+    register_dlls
+}
+
+# start_bare_wine PREFIX: registers nothing.
+start_bare_wine() {
+    export WINEPREFIX=$1 WINEARCH=win$BITS WINESERVER=$WINE_SERVER WINEDEBUG=${WINEDEBUG:--all}
     # Without these, Wine offers to download add-ons, writes desktop menus, and waits in a dialog after a crash.
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d'
     export LC_ALL=C.UTF-8
@@ -18,7 +24,6 @@ start_wine() {
     start_display
     boot_prefix
     choose_window_management
-    register_dlls
 }
 
 stop_wine() {
@@ -85,10 +90,15 @@ register_dlls() {
     for dll in "$BUILD"/{testbench,bin}/*.{dll,ocx}; do
         stamp=$WINEPREFIX/registered/${dll##*/}
         if [[ $dll -nt $stamp ]] && grep -q DllRegisterServer "$dll"; then
-            detached timeout 120 "$BUILD/wine" regsvr32 /s "$(windows_path "$dll")" || fail "could not register $dll"
+            register "$dll"
             touch "$stamp"
         fi
     done
+}
+
+# register DLL [/u]
+register() {
+    detached timeout 120 "$BUILD/wine" regsvr32 /s "${@:2}" "$(windows_path "$1")" || fail "regsvr32 failed: $*"
 }
 
 windows_path() {

@@ -77,6 +77,9 @@ void EthernetDTM::WriteViewData(CViewDataDocument& document) const
     WriteIdentification(document);
     Edits().WriteTo(document, AddressItem);
     Edits().WriteTo(document, PortItem);
+    // This makes the page say why Apply refuses. It isn't always there because it would also refuse 0x4D2.
+    if (Edits().HasInvalidEdit(PortItem))
+        document.AddNumericRangeValidator(1, UINT16_MAX);
 }
 
 std::wstring EthernetDTM::CreateDeviceIdentification(const std::wstring& supportLevel)

@@ -20,10 +20,10 @@ void CEditBuffers::Add(const ViewItem& item, CStringObject& stored, TextTest isV
 
 bool CEditBuffers::Edit(const std::wstring& tag, const com::Variant& value)
 {
-    const auto buffer = std::ranges::find_if(m_buffers, [&](const Buffer& each) { return each.item.tag == tag; });
-    if (buffer == m_buffers.end())
+    const size_t position = PositionOf(tag);
+    if (position == m_buffers.size())
         return false;
-    buffer->edited = com::ToString(value);
+    m_buffers[position].edited = com::ToString(value);
     return true;
 }
 
@@ -35,10 +35,7 @@ void CEditBuffers::Cancel()
 
 bool CEditBuffers::Apply(IDTMStatus& status)
 {
-    const auto isInvalid = [](const Buffer& each) {
-        return each.edited && each.isValid && !each.isValid(*each.edited);
-    };
-    if (std::ranges::any_of(m_buffers, isInvalid))
+    if (std::ranges::any_of(m_buffers, &Buffer::IsInvalid))
         return false;
     for (Buffer& buffer : m_buffers) {
         if (buffer.IsModified()) {
@@ -50,11 +47,26 @@ bool CEditBuffers::Apply(IDTMStatus& status)
     return true;
 }
 
+bool CEditBuffers::HasInvalidEdit(const ViewItem& item) const
+{
+    return BufferOf(item).IsInvalid();
+}
+
 void CEditBuffers::WriteTo(CViewDataDocument& document, const ViewItem& item, Editable editable) const
 {
-    for (const Buffer& buffer : m_buffers) {
-        if (std::wstring_view(buffer.item.tag) == item.tag)
-            document.SetControlData(item.tag, buffer.edited ? *buffer.edited : buffer.load(), L"", editable,
-                                    buffer.IsModified());
-    }
+    const Buffer& buffer = BufferOf(item);
+    document.SetControlData(item.tag, buffer.edited ? *buffer.edited : buffer.load(), L"", editable,
+                            buffer.IsModified());
+}
+
+const CEditBuffers::Buffer& CEditBuffers::BufferOf(const ViewItem& item) const
+{
+    return m_buffers.at(PositionOf(item.tag));
+}
+
+// The number of buffers for a tag that names none.
+size_t CEditBuffers::PositionOf(const std::wstring& tag) const
+{
+    return std::ranges::find_if(m_buffers, [&](const Buffer& each) { return each.item.tag == tag; }) -
+           m_buffers.begin();
 }

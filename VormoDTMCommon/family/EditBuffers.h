@@ -29,6 +29,7 @@ public:
     // Stores all edits, or none and answers false when one isn't valid.
     bool Apply(IDTMStatus& status);
 
+    bool HasInvalidEdit(const ViewItem& item) const;
     void WriteTo(CViewDataDocument& document, const ViewItem& item, Editable editable = Editable::Yes) const;
 
 private:
@@ -36,7 +37,11 @@ private:
         std::optional<std::wstring> edited = {};
 
         bool IsModified() const;
+        bool IsInvalid() const { return edited && isValid && !isValid(*edited); }
     };
+
+    const Buffer& BufferOf(const ViewItem& item) const;
+    size_t PositionOf(const std::wstring& tag) const;
 
     std::vector<Buffer> m_buffers;
 };

@@ -70,6 +70,12 @@ void Controller::FailNext(Fault fault, int times, std::optional<Service> only)
     m_faults->Add(fault, times, only);
 }
 
+void Controller::Spoil(std::function<void(Bytes&)> spoil)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_spoil = std::move(spoil);
+}
+
 void Controller::Stop()
 {
     const std::scoped_lock lock(m_serverMutex);
@@ -112,8 +118,12 @@ std::optional<Controller::Segments> Controller::Serve(ByteView received, Pending
         return std::nullopt;
     const std::scoped_lock lock(m_mutex);
     Segments segments(1); // an empty segment hangs up
-    if (!request->malformed)
-        segments = Schedule(*request, EncodeReply(*request, Route(*request, pending), *m_faults));
+    if (!request->malformed) {
+        Bytes reply = EncodeReply(*request, Route(*request, pending), *m_faults);
+        if (m_spoil)
+            m_spoil(reply);
+        segments = Schedule(*request, reply);
+    }
     // Last, so that a fault planned by whoever sees this request can't affect it any more.
     Record(*request);
     return segments;

@@ -42,6 +42,9 @@ public:
     void SetLateness(std::chrono::milliseconds lateness) { m_lateness = lateness; }
     void SetErrorByte(std::uint8_t error) { m_errorByte = error; }
 
+    // Every reply passes through this, on the server's thread.
+    void Spoil(std::function<void(Bytes&)> spoil);
+
     // Keeps requests in flight: they are still received and recorded, but their replies wait.
     void HoldReplies() { m_holding = true; }
     void ReleaseReplies() { m_holding = false; }
@@ -96,6 +99,7 @@ private:
     std::map<std::wstring, ProfinetHead> m_heads;
     std::map<std::pair<int, int>, std::shared_ptr<ProfibusSlave>> m_slaves;
     std::vector<ControllerRequest> m_requests;
+    std::function<void(Bytes&)> m_spoil;
 
     std::mutex m_serverMutex;
     std::optional<LoopbackServer> m_server; // last, because its thread uses all of the above

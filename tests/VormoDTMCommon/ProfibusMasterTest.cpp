@@ -2,8 +2,8 @@
 
 #include "testbench/child/ChildDtm.h"
 #include "testbench/plant/Plant.h"
-#include "tests/VormoDTMCommon/InProcessDtm.h"
 #include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/devices/InProcessDtm.h"
 #include "tests/support/foundation/Matchers.h"
 
 namespace testbench {

@@ -1,6 +1,8 @@
 #include "testbench/frame/ApartmentThread.h"
+#include "testbench/resources/ResourceCounts.h"
 #include "tests/parameter_view_gui/modules/PageFixture.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/system/LeftoverCheck.h"
 
 namespace testbench {
 namespace {
@@ -8,34 +10,6 @@ namespace {
 using Lifetime = PageFixture;
 
 constexpr wchar_t DllName[] = L"HalvexGUI.dll";
-
-// Each object, window and hook of the DLL holds a lock on it.
-bool IsDllInUse()
-{
-    const HMODULE dll = GetModuleHandleW(DllName);
-    const auto canUnload =
-        reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(GetProcAddress(dll, "DllCanUnloadNow")));
-    return dll && canUnload() != S_OK;
-}
-
-// Wine's GetGuiResources answers 0, but Wine accepts a bare table index as a handle. Icons count through their bitmaps.
-size_t GdiObjectCount()
-{
-    size_t count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (UINT_PTR index = 1; index <= MAXWORD; ++index) {
-        const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(index));
-        count += type != 0 && type != OBJ_DC; // the system keeps a cache of device contexts
-    }
-    return count;
-}
-
-size_t TopLevelWindowCount()
-{
-    size_t count = 0;
-    const auto add = [](HWND, LPARAM total) WINAPI -> BOOL { return ++*reinterpret_cast<size_t*>(total) > 0; };
-    EnumThreadWindows(GetCurrentThreadId(), add, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 TEST_F(Lifetime, EitherOfTwoPagesKeepsItsTextsIconsKeysAndTooltipsWhenTheOtherCloses)
 {
@@ -55,7 +29,7 @@ TEST_F(Lifetime, EitherOfTwoPagesKeepsItsTextsIconsKeysAndTooltipsWhenTheOtherCl
         EXPECT_EQ(TooltipAt(user::StateIcon(page, L"Address"), {8, 8}), L"Nur 0 bis 125");
         windows[survivor]->Close();
     }
-    EXPECT_FALSE(IsDllInUse());
+    EXPECT_TRUE(CanUnload(DllName));
 }
 
 TEST_F(Lifetime, APageOnASecondThreadHasItsOwnKeyboardHandling)
@@ -87,17 +61,17 @@ TEST_F(Lifetime, OpeningAndClosingLeaksNothingAndTheDllUnloads)
     };
     visit(); // fills the system's caches
     const ULONG references = ReferenceCount(*Unknown(dtm));
-    const size_t windows = TopLevelWindowCount();
-    const size_t objects = GdiObjectCount();
+    const size_t windows = CountTopLevelWindows();
+    const size_t objects = CountGdiObjects();
     const HBRUSH probe = CreateSolidBrush(0);
-    ASSERT_GT(GdiObjectCount(), objects);
+    ASSERT_GT(CountGdiObjects(), objects);
     DeleteObject(probe);
 
     for (int round = 0; round < 5; ++round)
         visit();
     EXPECT_EQ(ReferenceCount(*Unknown(dtm)), references);
-    EXPECT_EQ(TopLevelWindowCount(), windows);
-    EXPECT_EQ(GdiObjectCount(), objects);
+    EXPECT_EQ(CountTopLevelWindows(), windows);
+    EXPECT_EQ(CountGdiObjects(), objects);
 
     // A hook or window class that was left behind would now point into nothing.
     CoFreeUnusedLibrariesEx(0, 0);
@@ -181,7 +155,7 @@ TEST_P(SuddenEnd, InsideAnyCallToTheDtmLeavesNothingBehind)
             std::exchange(dtm->pages, {});
             dtm->onCall = nullptr;
         }
-        ASSERT_FALSE(IsDllInUse());
+        ASSERT_FALSE(!CanUnload(DllName));
         EXPECT_EQ(dtm->lockCount, 0);
         EXPECT_EQ(ReferenceCount(*Unknown(dtm)), 1U);
         if (!ended)

@@ -2,6 +2,7 @@
 #include "parameter_view_gui/views/ViewBuilder.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Geometry.h"
+#include "testbench/resources/ResourceCounts.h"
 #include "testbench/showcase/Showcase.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/views/ViewFixture.h"
@@ -18,28 +19,6 @@ const std::vector<std::wstring> NumericAttributes[] = {
     {L"controlWidth", L"controlHeight", L"labelLines"},
     {L"stringLength", L"width", L"height", L"value", L"min", L"max", L"step"},
     {L"controlId", L"groupType", L"resourceId"}};
-
-// Wine doesn't implement GetGuiResources, but the low word of a GDI handle is its place in a table.
-size_t CountGdiObjects()
-{
-    size_t count = 0;
-    for (UINT_PTR index = 1; index <= MAXWORD; ++index)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
-}
-
-BOOL CALLBACK CountOne(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<size_t*>(count);
-    return TRUE;
-}
-
-size_t CountWindows()
-{
-    size_t count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountOne, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 class Robustness : public ViewFixture {
 protected:
@@ -64,16 +43,16 @@ protected:
 TEST_F(Robustness, ViewsLeaveNoWindowAndNoGdiObjectBehind)
 {
     ShowAll();
-    const size_t windows = CountWindows();
-    const size_t objects = CountGdiObjects();
+    const size_t windows = testbench::CountTopLevelWindows();
+    const size_t objects = testbench::CountGdiObjects();
     const win::Font planted = win::CopyFont(win::DefaultGuiFont());
 
     for (int round = 0; round < 3; ++round)
         ShowAll();
 
     EXPECT_FALSE(GetWindow(frame.Hwnd(), GW_CHILD));
-    EXPECT_EQ(CountWindows(), windows);
-    EXPECT_EQ(CountGdiObjects(), objects + 1) << "the planted font shows that counting works";
+    EXPECT_EQ(testbench::CountTopLevelWindows(), windows);
+    EXPECT_EQ(testbench::CountGdiObjects(), objects + 1) << "the planted font shows that counting works";
 }
 
 // Each set of attributes in turn gets each text. A view may refuse to be built or updated, but must then be gone

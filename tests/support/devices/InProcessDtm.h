@@ -1,9 +1,11 @@
 #pragma once
 
-#include "dtmbaselibrary/core/DTMCore.h"
+#include "dtmbaselibrary/core/DTMBase.h"
 #include "testbench/frame/Dtm.h"
 #include "tests/support/devices/TestClock.h"
 #include "tests/support/foundation/LogCapture.h"
+
+com::Ptr<IUnknown> CreateInProcessDtm(std::shared_ptr<CDTMBase> device);
 
 // A configured DTM around a device of this program's own, so that it runs on the test's clock and writes to its log.
 template <class Device>
@@ -14,5 +16,5 @@ protected:
     LogCapture log;
     TestClock clock;
     testbench::Frame frame;
-    testbench::Dtm dtm{frame, CreateDTMCore(nullptr, std::make_shared<Device>(clock))};
+    testbench::Dtm dtm{frame, CreateInProcessDtm(std::make_shared<Device>(clock))};
 };
