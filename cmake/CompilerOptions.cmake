@@ -13,6 +13,8 @@ set(WARNING_OPTIONS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_definitions(UNICODE _UNICODE NOMINMAX)
+# Without this, the toolchain never destroys a std::recursive_mutex, and each leaks its memory and its event.
+add_compile_definitions(_GTHREAD_USE_RECURSIVE_MUTEX_INIT_FUNC)
 
 # Source locations reach the log, so they are relative to the project root. ccache may have made the paths relative
 # to the build folder before the compiler sees them.

@@ -10,6 +10,7 @@ size_t CountKernelHandles();
 size_t CountGdiObjects();
 // Of the calling thread.
 size_t CountTopLevelWindows();
+// Without the one kind of block that Wine is known to lose.
 size_t CountHeapBytes();
 size_t CountResidentBytes();
 

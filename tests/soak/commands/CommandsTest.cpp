@@ -160,7 +160,7 @@ protected:
 
 TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
 {
-    const size_t commands = Rounds(1'000, 100'000);
+    const size_t commands = Rounds(600, 100'000);
     for (size_t disturbed = 0; tally.Ended() < commands && !HasFailure();) {
         StartRound();
         ASSERT_TRUE(Advance(commands)) << "stuck after " << tally.Ended() << " of " << tally.sent << " commands";

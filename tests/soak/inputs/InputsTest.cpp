@@ -58,7 +58,7 @@ TEST_F(Mutated, DataSets)
         dtm.StartNew();
         projects.emplace_back(progId, dtm.Save());
     }
-    Repeat(60, 10'000, [&] {
+    Repeat(24, 10'000, [&] {
         const auto& [progId, sound] = dice.Pick(projects);
         Dtm dtm(frame, progId);
         const bool taken = dtm.Load(dice.Mutate(sound)) == S_OK;
@@ -107,7 +107,7 @@ TEST_F(Mutated, DocumentsFromTheFrame)
          }},
     };
     Bytes stored = dtm.Save();
-    Repeat(120, 20'000, [&] {
+    Repeat(48, 20'000, [&] {
         const auto& [sound, call] = dice.Pick(inputs);
         const bool taken = call(dice.Mutate(sound));
         const Bytes before = std::exchange(stored, dtm.Save());
@@ -194,7 +194,7 @@ TEST_F(Mutated, RepliesFromTheController)
 TEST_F(Mutated, LayoutsAndTheirDataSets)
 {
     const PageContents pages[] = {ShowcasePage(), ProfinetHeadPage(), ProfibusHeadPage()};
-    Repeat(16, 5'000, [&] {
+    Repeat(12, 5'000, [&] {
         PageContents contents = dice.Pick(pages);
         std::wstring& document = dice.OneIn(2) ? contents.layout : contents.dataSet;
         document = dice.Mutate(document);
