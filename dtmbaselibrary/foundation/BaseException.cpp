@@ -26,6 +26,9 @@ std::wstring SystemMessage(HRESULT result)
 
 void SetSourceToProgId(ICreateErrorInfo& information, const CLSID& classId)
 {
+    // The null class has no ProgID, and Wine, asked for one, closes whatever handle it finds on its stack.
+    if (classId == CLSID_NULL)
+        return;
     LPOLESTR progId = nullptr;
     if (SUCCEEDED(ProgIDFromCLSID(classId, &progId)))
         information.SetSource(progId);
