@@ -10,6 +10,9 @@ string(JOIN " " CMAKE_CXX_FLAGS_CHECKED
     -fsanitize=undefined -fno-sanitize=vptr -fsanitize-undefined-trap-on-error)
 
 set(WARNING_OPTIONS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# At -O2, GCC 12 takes the copy of a short wide literal into a std::wstring for an access past its end.
+set(release_warning_options -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+list(APPEND WARNING_OPTIONS "$<$<CONFIG:Release>:${release_warning_options}>")
 
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_definitions(UNICODE _UNICODE NOMINMAX)
