@@ -1,8 +1,11 @@
 #include "bench/Measure.h"
 
 #include "testbench/plant/Plant.h"
+#include "platform/threading/Event.h"
+#include "platform/threading/Thread.h"
 #include "testbench/resources/ResourceCounts.h"
 
+#include <algorithm>
 #include <list>
 
 using namespace testbench;
@@ -26,6 +29,24 @@ Sample Load(Frame& frame, const wchar_t* progId, const Bytes& dataSet)
         Dtm dtm(frame, progId);
         return Milliseconds([&] { dtm.Load(dataSet); });
     };
+}
+
+// What the system itself takes for a thread that only waits: each configured head has one, its notification worker.
+double ResidentBytesOfAThread()
+{
+    constexpr size_t Threads = 100;
+    const win::Event stop(win::Event::Kind::ManualReset);
+    const win::Event started;
+    const size_t before = CountResidentBytes();
+    std::vector<win::Thread> threads(Threads);
+    for (win::Thread& thread : threads) {
+        thread = win::Thread::Start([&] { started.Set(), stop.Wait(); });
+        started.Wait();
+    }
+    const size_t after = CountResidentBytes();
+    stop.Set();
+    std::ranges::for_each(threads, &win::Thread::Join);
+    return static_cast<double>(after - before) / Threads;
 }
 
 } // namespace
@@ -56,6 +77,7 @@ void MeasureManyHeads()
     Compare("Resident memory of each of 100 heads", static_cast<double>(CountResidentBytes() - resident) / Heads / KiB,
             KiB, "KiB", 1);
     Report("  of which heap", static_cast<double>(CountHeapBytes() - heap) / Heads / KiB, "KiB");
+    Report("  an idle thread of the system's, for comparison", ResidentBytesOfAThread() / KiB, "KiB");
     Compare("Create and configure: the last heads against the first", Median({times.end() - Few, times.end()}),
             Median({times.begin(), times.begin() + Few}), "ms", Noise);
 }
