@@ -1,8 +1,8 @@
 #include "bench/Measure.h"
 
-#include "testbench/plant/Plant.h"
 #include "platform/threading/Event.h"
 #include "platform/threading/Thread.h"
+#include "testbench/plant/Plant.h"
 #include "testbench/resources/ResourceCounts.h"
 
 #include <algorithm>
