@@ -30,7 +30,8 @@ DWORD AddressOf(const std::wstring& text)
 std::vector<HWND> FieldsOf(HWND address)
 {
     std::vector<HWND> fields;
-    for (HWND field = GetWindow(address, GW_CHILD); field && fields.size() < FieldCount; field = GetWindow(field, GW_HWNDNEXT))
+    for (HWND field = GetWindow(address, GW_CHILD); field && fields.size() < FieldCount;
+         field = GetWindow(field, GW_HWNDNEXT))
         fields.push_back(field);
     return fields;
 }
@@ -66,10 +67,10 @@ void CFdtIPAddressControl::CreateInputs()
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&classes);
     m_address.Create({.className = WC_IPADDRESSW,
-        .parent = Site().view.GetHwnd(),
-                            .style = ChildStyle | WS_TABSTOP,
-                            .extendedStyle = WS_EX_CLIENTEDGE,
-                            .bounds = InputBounds()});
+                      .parent = Site().view.GetHwnd(),
+                      .style = ChildStyle | WS_TABSTOP,
+                      .extendedStyle = WS_EX_CLIENTEDGE,
+                      .bounds = InputBounds()});
     UseDefaultFont(m_address.Hwnd());
 }
 

@@ -25,7 +25,8 @@ void SetBounds(HWND window, const RECT& bounds)
 void OffsetWindow(HWND window, int dx, int dy, Repaint repaint)
 {
     const RECT bounds = BoundsInParent(window);
-    SetWindowPos(window, nullptr, bounds.left + dx, bounds.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint == Repaint::No ? SWP_NOREDRAW : 0));
+    SetWindowPos(window, nullptr, bounds.left + dx, bounds.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint == Repaint::No ? SWP_NOREDRAW : 0));
 }
 
 } // namespace win
