@@ -30,6 +30,9 @@ public:
     // Does nothing while there is a worker.
     void Start(Handler handler)
     {
+        // A stop that the worker asked for could not wait for it to end; this one can.
+        if (IsStopping())
+            Stop(Wait::PumpingMessages);
         const std::scoped_lock lock(m_state->mutex);
         if (m_state->thread)
             return;
@@ -114,6 +117,12 @@ public:
     void Resume() { m_state->SetPauseRequested(false); }
 
 private:
+    bool IsStopping() const
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        return m_state->thread && m_state->stopping;
+    }
+
     // Shared with the worker, which outlives a queue that its own handler destroys.
     struct State {
         std::mutex mutex;

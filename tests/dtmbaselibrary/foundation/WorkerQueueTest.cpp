@@ -72,6 +72,21 @@ TEST_F(WorkerQueue, StopRunsWhatIsLeftInOrderAndTheQueueCanStartAgain)
     EXPECT_THAT(handled, ElementsAre(Blocker, 1, 3, 5));
 }
 
+TEST_F(WorkerQueue, AQueueThatItsOwnHandlerStoppedStartsAgain)
+{
+    queue.Start([this](int item) {
+        handled.push_back(item);
+        queue.Stop(Wait::Blocking);
+        progress.Set();
+    });
+    queue.Enqueue(1);
+    ASSERT_TRUE(progress.Wait(Patience));
+    Start();
+    EXPECT_TRUE(queue.Enqueue(2));
+    queue.Stop(Wait::Blocking);
+    EXPECT_THAT(handled, ElementsAre(1, 2));
+}
+
 TEST_F(WorkerQueue, APauseHoldsUntilResumeOrUntilAnItemEntersTheEmptyQueue)
 {
     StartAndBlock();
