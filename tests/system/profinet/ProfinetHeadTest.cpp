@@ -139,7 +139,7 @@ TEST_F(Head, AConnectNeedsAWholeIdentity)
     }
 }
 
-TEST_F(Head, AFailedConnectionTestNamesTheSettingsAndCanBeRepeated)
+TEST_P(EitherHead, AFailedConnectionTestNamesTheSettingsAndCanBeRepeated)
 {
     dtm.StopCommunication();
     controller.Stop();
@@ -148,10 +148,14 @@ TEST_F(Head, AFailedConnectionTestNamesTheSettingsAndCanBeRepeated)
     ASSERT_TRUE(dtm.Apply({{L"IPAddressPrimary", L"head"}}));
     EXPECT_FALSE(dtm.SetCommunication());
 
+    const bool redundant = GetParam() == prog_id::Ostrin;
     const auto message = [&](const std::wstring& head) {
-        return L"Error on connection to Vormo Profinet Device with the current parameters:\nController IP Address: "
-               L"127.0.0.1\nPort: " +
-               controller.PortText() + L"\nDevice IP Address: " + head + L"\nPlease check the network and settings.";
+        const std::wstring heads = redundant ? L"Device IP Address A: " + head + L"\nDevice IP Address B: " + HeadB
+                                             : L"Device IP Address: " + head;
+        return L"Error on connection to " +
+               std::wstring(redundant ? L"Vormo Redundant Profinet Device" : L"Vormo Profinet Device") +
+               L" with the current parameters:\nController IP Address: 127.0.0.1\nPort: " + controller.PortText() +
+               L"\n" + heads + L"\nPlease check the network and settings.";
     };
     EXPECT_THAT(frame.ErrorMessages(), ElementsAre(message(HeadA), message(L"head")));
     Link(dtm, controller);
