@@ -100,11 +100,12 @@ CBusInformation::Values CBusInformation::Read(const std::wstring& text, EmptyAdd
         Values values = EmptyValues();
         if (!document.Select(m_form.presenceQuery))
             return values;
-        for (size_t i = 0; i < values.required.size(); ++i)
-            values.required[i] = read(m_form.requiredAttributes[i], Presence::Required);
-        if (const std::wstring& address = values.required.front();
-            !address.empty() || emptyAddress == EmptyAddress::Refuse)
-            CConversions::to_ulong(address); // throws unless it is a number
+        for (size_t i = 0; i < values.required.size(); ++i) {
+            const std::wstring& value = values.required[i] = read(m_form.requiredAttributes[i], Presence::Required);
+            // The address comes first, and is checked before the rest is read.
+            if (i == 0 && (!value.empty() || emptyAddress == EmptyAddress::Refuse))
+                CConversions::to_ulong(value); // throws unless it is a number
+        }
         values.readAccess = read(ReadAccess, Presence::Optional);
         values.writeAccess = read(WriteAccess, Presence::Optional);
         return values;

@@ -62,6 +62,7 @@ TEST(BusInformation, ARefusedTextChangesNothing)
         {Profibus(L"-1"), ErrorCode::StandardException, L"Input format is not valid"},
         {Profibus(L"4294967296"), ErrorCode::StandardException, L"Value is out of range"},
         {Stored(L"MasterSlaveBus busAddress='1'"), ErrorCode::InvalidXPath, L"@busMasterConfigurationPart"},
+        {Stored(L"MasterSlaveBus busAddress='x'"), ErrorCode::StandardException, L"Input format is not valid"},
         {Stored(L"SlaveAddress slaveAddress='1'"), ErrorCode::InvalidXPath,
          L"//BusInformation/MasterSlaveBus/@busAddress"},
     };
