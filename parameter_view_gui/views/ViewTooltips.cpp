@@ -3,6 +3,7 @@
 #include "parameter_view_gui/text/Environment.h"
 #include "parameter_view_gui/text/Strings.h"
 #include "parameter_view_gui/text/ValueConversions.h"
+#include "platform/com/Error.h"
 #include "platform/window/TooltipRelay.h"
 
 #include <shlwapi.h>
@@ -26,11 +27,14 @@ UINT AcceptedToolSize()
     return isNew ? sizeof(TTTOOLINFOW) : TTTOOLINFOW_V2_SIZE;
 }
 
+// A major version that is no whole number counts as 0.
 bool AreBalloonsSupported()
 {
     const std::wstring version =
         ReadRegistryText(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Internet Explorer", L"Version");
-    return LenientULong(TextBefore(version, L".")) >= FirstBrowserWithBalloons;
+    uint32_t major = 0;
+    com::Guard([&] { major = TextToULong(TextBefore(version, L".")); });
+    return major >= FirstBrowserWithBalloons;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "parameter_view_gui/text/Environment.h"
 #include "parameter_view_gui/text/XmlFunctions.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Geometry.h"
@@ -74,6 +75,35 @@ TEST_F(GenericView, PassesARequestForHelpOn)
     HELPINFO request{.cbSize = sizeof request, .dwContextId = 100};
     SendMessageW(view->GetHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&request));
     EXPECT_THAT(page.TakeEvents(), ElementsAre(L"help 12 100"));
+}
+
+TEST_F(GenericView, HasBalloonTooltipsOnlyFromABrowserWhoseMajorVersionIsAtLeast5)
+{
+    const wchar_t* const browser = L"SOFTWARE\\Microsoft\\Internet Explorer";
+    const std::wstring installed = ReadRegistryText(HKEY_LOCAL_MACHINE, browser, L"Version");
+    const auto balloonsFor = [&](const std::optional<std::wstring>& version) {
+        if (version)
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, browser, L"Version", REG_SZ, version->c_str(),
+                            (version->size() + 1) * sizeof(wchar_t));
+        else
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, browser, L"Version");
+        BuildView(L"<GenericView/>");
+        // The view's is the only tooltip window of this thread.
+        std::vector<HWND> tooltips = ChildrenOf(nullptr, TOOLTIPS_CLASSW);
+        std::erase_if(tooltips,
+                      [](HWND each) { return GetWindowThreadProcessId(each, nullptr) != GetCurrentThreadId(); });
+        return tooltips.size() == 1 && win::HasStyle(tooltips[0], TTS_BALLOON);
+    };
+
+    for (const auto& [version, balloons] : {std::pair{std::optional<std::wstring>(L"8.0.7601.17514"), true},
+                                            {L"5", true},
+                                            {L"4.72.3110.0", false},
+                                            {L"9b.1", false},
+                                            {L"", false},
+                                            {std::nullopt, false}}) {
+        EXPECT_EQ(balloonsFor(version), balloons) << testing::PrintToString(version.value_or(L"absent"));
+    }
+    balloonsFor(installed.empty() ? std::nullopt : std::optional(installed));
 }
 
 TEST_F(GenericView, LabelsAreAsWideAsTheWidestOnlyWhereThatIsAsked)
