@@ -7,6 +7,7 @@
 #include "platform/xml/Escape.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 // A remote head has hundreds of channels, all alike. So their references are written as text and parsed in one go,
@@ -39,13 +40,15 @@ std::vector<com::Ptr<IFdtChannel>> ListChannels(IChannelDictionaryLookup* collec
     return channels;
 }
 
-std::set<std::wstring> IdsOfInternalTopology(const xml::Document& document)
+// Only a document with an internal topology leaves channels out: those that a reference anywhere in it names, the
+// ones written here included. Without one, every channel is listed, even under an id that repeats.
+std::optional<std::set<std::wstring>> ReferencedIds(const xml::Document& document)
 {
+    if (!document.Select(L"//InternalTopology"))
+        return std::nullopt;
     std::set<std::wstring> ids;
-    if (document.Select(L"//InternalTopology")) {
-        for (const xml::Node& id : document.SelectAll(L"//fdt:ChannelReference/@idref"))
-            ids.insert(id.Value());
-    }
+    for (const xml::Node& id : document.SelectAll(L"//fdt:ChannelReference/@idref"))
+        ids.insert(id.Value());
     return ids;
 }
 
@@ -108,14 +111,15 @@ void RemoveChannelReferences(const xml::Document& document)
 
 void AddChannelReferences(const xml::Document& document, IChannelDictionaryLookup* channels)
 {
-    const std::set<std::wstring> referenced = IdsOfInternalTopology(document);
+    std::optional<std::set<std::wstring>> referenced = ReferencedIds(document);
     CategoryCache cache;
     std::wstring references;
     for (const com::Ptr<IFdtChannel>& channel : ListChannels(channels)) {
-        if (const std::wstring id = GetChannelId(*channel.Get()); !referenced.contains(id)) {
-            references += L"<fdt:ChannelReference idref='" + xml::Escape(id) + L"'>" +
-                          WriteChannelInformation(*channel.Get(), cache) + L"</fdt:ChannelReference>";
-        }
+        const std::wstring id = GetChannelId(*channel.Get());
+        if (referenced && !referenced->insert(id).second)
+            continue;
+        references += L"<fdt:ChannelReference idref='" + xml::Escape(id) + L"'>" +
+                      WriteChannelInformation(*channel.Get(), cache) + L"</fdt:ChannelReference>";
     }
     if (references.empty())
         return;

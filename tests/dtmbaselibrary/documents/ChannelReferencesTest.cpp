@@ -70,7 +70,9 @@ TEST_F(ChannelReferences, AChannelOfTheInternalTopologyIsLeftOut)
     EXPECT_THAT(WriteInto(topology), IsSameXml(Device(topology)));
 
     channels->Add(L"x' or '1'='1");
+    channels->Add(L"x' or '1'='1");
     EXPECT_THAT(ValuesAt(WriteInto(topology), L"//fdt:ChannelReferences/*/@idref"), ElementsAre(L"x' or '1'='1"));
+    EXPECT_THAT(ValuesAt(WriteInto(L""), L"//@idref"), ElementsAre(L"it's", L"x' or '1'='1", L"x' or '1'='1"));
 }
 
 TEST_F(ChannelReferences, WithoutChannelsAnEarlierListIsRemoved)
