@@ -17,6 +17,7 @@ public:
     // No value when the head gave no whole reply; why is in the log.
     std::optional<HartReply> SendCommand(const ChannelAddress& channel, ByteSpan hartFrame);
 
+    bool IsConnected() const { return m_dpv1.IsConnected(); }
     // Both leave the connection closed, and throw when there is none to close.
     bool TestConnection();
     bool Disconnect();

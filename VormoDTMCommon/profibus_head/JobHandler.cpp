@@ -31,9 +31,10 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
 class CCommJobDisconnect final : public Driven<CHartJobDisconnect> {
     using CDrivenJob::CDrivenJob;
 
+    // A failed command of another child may have ended the connection to the parent already.
     void OnLastConnection() override
     {
-        if (Driver().Disconnect())
+        if (!Driver().IsConnected() || Driver().Disconnect())
             return;
         const CLocation location = "CCommJobDisconnect::DoExecute";
         GetLogger().Log(LogLevel::Error, GetEnvironment().GetTag(), location, L"Disconnect failed.");

@@ -108,6 +108,21 @@ TEST_F(ProfibusHeadDtm, ClosesTheChildsConnectionAfterFiveFailedAttempts)
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
 }
 
+TEST_F(ProfibusHeadDtm, TheLastChildLeavesCleanlyAfterItsSiblingsConnectionWasClosed)
+{
+    Connect();
+    ASSERT_THAT(sibling.Connect(), IsResponse());
+    parent->Head().FailNext(Fault::CommunicationStatus, Always);
+    child.BeginCommand(1);
+    ASSERT_TRUE(child.WaitForAbort());
+    parent->TakeTraffic();
+    clock.TakeMillisecondsSlept();
+
+    EXPECT_THAT(sibling.Disconnect(), IsResponse());
+    ExpectTraffic("", 0);
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
 TEST_F(ProfibusHeadDtm, AParentThatFailsOneRequestCostsOneAttempt)
 {
     const std::pair<Manner, const wchar_t*> cases[] = {
