@@ -19,12 +19,22 @@ std::optional<HartIdentity> IdentifyInstrument(HartOverProfibusDriver& driver, c
         driver.SendCommand(channel, BuildHartRequest(PollingAddress, HartIdentifyCommand).value()));
 }
 
+// A connection to the parent that no child holds would keep the DTM online, and nothing else would end it.
+void EndUnusedConnection(HartOverProfibusDriver& driver, IJobEnvironment& environment)
+{
+    if (environment.GetConnectionList().GetCount() == 0 && driver.IsConnected())
+        LogErrors(environment.GetTag(), "", [&] { driver.Disconnect(); });
+}
+
 class CCommJobConnect final : public Driven<CHartJobConnect> {
     using CDrivenJob::CDrivenJob;
 
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return IdentifyInstrument(Driver(), channel);
+        std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
+        if (!instrument)
+            EndUnusedConnection(Driver(), GetEnvironment());
+        return instrument;
     }
 };
 
@@ -82,7 +92,9 @@ class CCommJobScan final : public Driven<CHartJobScan> {
     bool TestConnection(const ChannelAddress&) override { return Driver().TestConnection(); }
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return IdentifyInstrument(Driver(), channel);
+        std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
+        EndUnusedConnection(Driver(), GetEnvironment());
+        return instrument;
     }
 };
 

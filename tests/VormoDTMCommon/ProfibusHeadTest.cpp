@@ -153,8 +153,12 @@ TEST_F(ProfibusHeadDtm, AConnectThatTheParentSpoilsLeavesTheDtmOffline)
     parent->SetReference(L"00000000-0000-0000-0000-000000000000");
     EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
     parent->SetReference(L"parent-2");
+    parent->TakeTraffic();
+    // The connection to the parent ends with the last child that could have used it.
     parent->Head().FailNext(Fault::ShortIdentity);
     EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+    EXPECT_EQ(parent->TakeTraffic(), "CWRD");
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
     EXPECT_THAT(child.Connect(), IsResponse());
 }
 
@@ -233,7 +237,8 @@ TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
 TEST_F(ProfibusHeadDtm, AScanTestsTheConnectionAndThenIdentifies)
 {
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
-    ExpectTraffic("CDCWR", 2);
+    ExpectTraffic("CDCWRD", 2);
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
     EXPECT_THAT(dtm.Scan(ChannelName(5, 4)).value(), HasText(L"no device to add"));
 
     parent->Script({Manner::Refuse});
