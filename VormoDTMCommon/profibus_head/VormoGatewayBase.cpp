@@ -43,9 +43,12 @@ VormoGatewayBase::VormoGatewayBase(IClock& clock)
         .load = [this] { return CConversions::to_string(m_busInformation.GetBusAddress()); },
         .store = [this](const std::wstring& text) { m_busInformation.SetBusAddress(CConversions::to_byte(text)); },
         .isValid = IsStationAddress,
+        // A text that is no number counts as an edit, so that the page can still show it.
         .isStored =
             [this](const std::wstring& text) {
-                return CConversions::to_byte(text) == m_busInformation.GetBusAddress();
+                bool stored = false;
+                com::Guard([&] { stored = CConversions::to_byte(text) == m_busInformation.GetBusAddress(); });
+                return stored;
             },
     });
 }

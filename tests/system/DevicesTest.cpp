@@ -149,6 +149,7 @@ TEST(Devices, OneInvalidValueKeepsAllEditsFromBeingStored)
         const Bytes untouched = dtm.Save();
         EXPECT_FALSE(dtm.Apply({{L"deviceTag", L"edited"}, {invalid.item, invalid.value}}));
         EXPECT_EQ(dtm.Save(), untouched);
+        EXPECT_EQ(Shown(dtm, invalid.item, L"modified"), L"1");
     }
 }
 
