@@ -1,6 +1,9 @@
 #include "VormoDTMCommon/family/HartFrame.h"
 
 #include "VormoDTMCommon/ethernet/Endpoint.h"
+#include "VormoDTMCommon/family/ScanAnswer.h"
+#include "dtmbaselibrary/documents/ProtocolIds.h"
+#include "tests/support/foundation/Matchers.h"
 
 namespace {
 
@@ -59,6 +62,22 @@ TEST(HartFrame, AnIdentityNeedsTwelveBytesOfACommandResponse)
     EXPECT_EQ(identity->longAddress, (HartLongAddress{0xA6, 0x07, 0x12, 0x34, 0x56}));
     EXPECT_FALSE(ParseHartIdentity(HartReply{0x80, 0, data}));
     EXPECT_FALSE(ParseHartIdentity(HartReply{0, 0, {data.begin(), data.end() - 1}}));
+}
+
+TEST(ScanAnswer, NamesTheInstrumentInDecimalInTheDocumentOfTheScanMode)
+{
+    using testing::ElementsAre;
+    const HartIdentity instrument{.manufacturerId = 0x26, .deviceType = 0x07};
+    EXPECT_THAT(ValuesAt(CreateScanAnswer(AddressScope::None, instrument), L"/*/fdthartdevice:HARTDevice/@*"),
+                ElementsAre(L"38", L"7", L"", L"0", L""));
+    EXPECT_THAT(ValuesAt(CreateScanAnswer(AddressScope::None, std::nullopt), L"/*/*"), testing::IsEmpty());
+    for (const AddressScope mode : {AddressScope::AllAddresses, AddressScope::OpenGui}) {
+        EXPECT_THAT(ValuesAt(CreateScanAnswer(mode, instrument),
+                             L"//@fdt:busCategory | //DevScanId:IdManufacturer/@* | //DevScanId:IdTypeID/@*"),
+                    ElementsAre(ProtocolId::Hart, L"38", L"7"));
+        EXPECT_THAT(ValuesAt(CreateScanAnswer(mode, std::nullopt), L"//@fdt:busCategory | //DevScanId:IdManufacturer"),
+                    ElementsAre(ProtocolId::Hart));
+    }
 }
 
 TEST(Endpoint, TakesOnlyWhatCanBeDialledAsWritten)
