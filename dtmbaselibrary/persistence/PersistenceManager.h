@@ -58,6 +58,9 @@ public:
     std::uint32_t CalculatePersistSize();
 
 private:
+    enum class WriteRun { Save, Size };
+
+    void WriteToStream(const com::Ptr<IStream>& stream, bool clearDirty, WriteRun run);
     void WriteRecords(CStreamWrapper stream) const;
     void ClearDirty();
     void ReadDataSet(CStreamWrapper stream);

@@ -20,8 +20,24 @@ CLocation WithoutSource(std::string_view method)
 
 void CPersistenceManager::Save(const com::Ptr<IStream>& stream, bool clearDirty)
 {
+    WriteToStream(stream, clearDirty, WriteRun::Save);
+}
+
+std::uint32_t CPersistenceManager::CalculatePersistSize()
+{
+    return RethrowErrors("CPersistenceManager::CalculatePersistSize", [&] {
+        const com::Ptr<IStream> stream = CStreamWrapper::CreateMemoryStream();
+        WriteToStream(stream, false, WriteRun::Size);
+        return GetStreamSize(stream.Get());
+    });
+}
+
+// A size run tells the device nothing: nothing of the data set leaves the DTM.
+void CPersistenceManager::WriteToStream(const com::Ptr<IStream>& stream, bool clearDirty, WriteRun run)
+{
     const bool wasModified = IsModified();
-    NotifyDevice(WriteMethod, DtmEvent::BeforeSave);
+    if (run == WriteRun::Save)
+        NotifyDevice(WriteMethod, DtmEvent::BeforeSave);
     CBaseException error = CollectErrors(WithoutSource(WriteMethod), [&] {
         WriteRecords(CStreamWrapper(stream));
         // Only now, or a save that fails half-way would make unsaved changes look saved.
@@ -30,18 +46,10 @@ void CPersistenceManager::Save(const com::Ptr<IStream>& stream, bool clearDirty)
         if (clearDirty && wasModified)
             Dtm().notification.SignalParameterChanged();
     });
-    NotifyDevice(WriteMethod, DtmEvent::AfterSave);
+    if (run == WriteRun::Save)
+        NotifyDevice(WriteMethod, DtmEvent::AfterSave);
     if (error.IsSet())
         error.Rethrow(WriteMethod);
-}
-
-std::uint32_t CPersistenceManager::CalculatePersistSize()
-{
-    return RethrowErrors("CPersistenceManager::CalculatePersistSize", [&] {
-        const com::Ptr<IStream> stream = CStreamWrapper::CreateMemoryStream();
-        RethrowErrors(WriteMethod, [&] { WriteRecords(CStreamWrapper(stream)); });
-        return GetStreamSize(stream.Get());
-    });
 }
 
 void CPersistenceManager::WriteRecords(CStreamWrapper stream) const

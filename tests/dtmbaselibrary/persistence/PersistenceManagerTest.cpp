@@ -2,6 +2,7 @@
 
 #include "dtmbaselibrary/documents/DeviceType.h"
 #include "dtmbaselibrary/documents/StringObject.h"
+#include "dtmbaselibrary/foundation/CatchSequence.h"
 #include "tests/support/contracts/FakeDTMStatus.h"
 #include "tests/support/contracts/MockContainerServices.h"
 #include "tests/support/contracts/MockDTMNotification.h"
@@ -293,10 +294,15 @@ TEST(DataSet, ASaveThatFailsHalfWayLeavesTheChangesUnsaved)
     EXPECT_EQ(dtm.events.back(), DtmEvent::AfterSave);
 }
 
-TEST(DataSet, CannotBeWrittenWithoutADeviceType)
+TEST(DataSet, CannotBeWrittenWithoutADeviceTypeAndSaysSoAlikeInASizeRun)
 {
-    EXPECT_THAT([] { Dtm().Save(); }, ThrowsCode(ErrorCode::NotInitialized));
-    EXPECT_THAT([] { Dtm().manager.CalculatePersistSize(); }, ThrowsCode(ErrorCode::NotInitialized));
+    const std::function<void()> writes[] = {[] { Dtm().Save(); }, [] { Dtm().manager.CalculatePersistSize(); }};
+    for (const auto& write : writes) {
+        SCOPED_TRACE(&write - writes);
+        const CBaseException error = CollectErrors("", write);
+        EXPECT_EQ(error.GetErrorCode(), ErrorCode::NotInitialized);
+        EXPECT_THAT(error.GetLocation(), HasText(L"\nCPersistenceManager::WriteToStream\n"));
+    }
 }
 
 TEST(DataSet, ADeviceThatFailsInItsNotificationsStopsNeitherLoadNorSave)
