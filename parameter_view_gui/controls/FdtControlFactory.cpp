@@ -144,10 +144,18 @@ void Build(CFdtButtonControl& control, const xml::Node& element)
     control.Update(element);
 }
 
-// The caption and the static text.
-void Build(CFdtSingleWindowControl& control, const xml::Node& element)
+void Build(CFdtCaptionControl& control, const xml::Node& element)
 {
     OverwriteSize(control, element, 1);
+    CreateAndPlace(control, element);
+}
+
+// A static text has no label of its own to heighten, but it refuses a number of lines that doesn't read, as the
+// others do.
+void Build(CFdtStaticTextControl& control, const xml::Node& element)
+{
+    OverwriteSize(control, element, 1);
+    ReadLabelLines(element);
     CreateAndPlace(control, element);
 }
 

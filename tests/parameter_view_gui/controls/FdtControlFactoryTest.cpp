@@ -79,6 +79,7 @@ TEST_F(ControlFactory, AnUnreadableNumberFailsAndLeavesNoWindow)
     for (const wchar_t* element : {L"<FdtTextControl groupType=''/>", L"<FdtTextControl stringLength='99999999999'/>",
                                    L"<FdtCaptionControl><OverwriteSize controlWidth='wide'/></FdtCaptionControl>",
                                    L"<FdtOptionControl><OverwriteLabelLines labelLines='1.5'/></FdtOptionControl>",
+                                   L"<FdtStaticTextControl><OverwriteLabelLines labelLines=''/></FdtStaticTextControl>",
                                    L"<FdtIPAddressControl visible='maybe'/>"}) {
         EXPECT_THROW(Create(element), std::exception) << testing::PrintToString(element);
         EXPECT_FALSE(GetWindow(view->GetHwnd(), GW_CHILD));
