@@ -153,5 +153,10 @@ com::Variant ReadVariantRecord(IStream& stream, ObjectRecords objects)
     if (IsObject(type))
         return ReadObject(stream, type);
     const com::Variant text = ReadTextOrGoBack(stream, start);
-    return type == VT_BSTR ? text : Convert(text, type);
+    if (type == VT_BSTR)
+        return text;
+    // Only a value that can be written again is taken, or the data set would load and then never save.
+    com::Variant value = Convert(text, type);
+    Convert(value, VT_BSTR);
+    return value;
 }

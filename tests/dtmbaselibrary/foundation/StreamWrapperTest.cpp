@@ -50,6 +50,13 @@ TEST(StreamWrapper, VariantRecordsHaveTheirStoredForm)
     EXPECT_EQ(nullText->Content(), StreamOf(L"0800 00000000")->Content());
 }
 
+TEST(StreamWrapper, ARecordThatCouldNotBeWrittenAgainIsRefused)
+{
+    EXPECT_THAT([] { CStreamWrapper(StreamOf()).WriteVariant(Typed(VT_NULL, 0)); }, ThrowsCode(ErrorCode::StreamError));
+    EXPECT_THAT([] { CStreamWrapper(StreamOf(L"0100 02000000 0000")).ReadVariant(); },
+                ThrowsCode(ErrorCode::StreamError));
+}
+
 TEST(StreamWrapper, AnObjectIsCreatedOnlyWhereThatIsAllowed)
 {
     const auto stream = StreamOf();
