@@ -4,6 +4,8 @@
 #include "dtmbaselibrary/documents/DeviceType.h"
 #include "dtmbaselibrary/persistence/PersistenceManager.h"
 
+#include <optional>
+
 namespace profibus_head {
 namespace {
 
@@ -25,11 +27,18 @@ constexpr long MaximumStationAddress = 125;
 // A channel is addressed by its DPV1 index.
 constexpr std::uint8_t FirstChannel = 1;
 
+// No value for a text that is no number from 0 to 255.
+std::optional<std::uint8_t> ByteOf(const std::wstring& text)
+{
+    std::optional<std::uint8_t> value;
+    com::Guard([&] { value = CConversions::to_byte(text); });
+    return value;
+}
+
 bool IsStationAddress(const std::wstring& text)
 {
-    bool valid = false;
-    com::Guard([&] { valid = CConversions::to_byte(text) <= MaximumStationAddress; });
-    return valid;
+    const std::optional<std::uint8_t> address = ByteOf(text);
+    return address && *address <= MaximumStationAddress;
 }
 
 } // namespace
@@ -44,12 +53,7 @@ VormoGatewayBase::VormoGatewayBase(IClock& clock)
         .store = [this](const std::wstring& text) { m_busInformation.SetBusAddress(CConversions::to_byte(text)); },
         .isValid = IsStationAddress,
         // A text that is no number counts as an edit, so that the page can still show it.
-        .isStored =
-            [this](const std::wstring& text) {
-                bool stored = false;
-                com::Guard([&] { stored = CConversions::to_byte(text) == m_busInformation.GetBusAddress(); });
-                return stored;
-            },
+        .isStored = [this](const std::wstring& text) { return ByteOf(text) == m_busInformation.GetBusAddress(); },
     });
 }
 
