@@ -10,12 +10,6 @@ void RemoteHead::Plug(int slot, int channel, const HartInstrument& instrument)
     m_instruments[{slot, channel}] = instrument;
 }
 
-void RemoteHead::Unplug(int slot, int channel)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_instruments.erase({slot, channel});
-}
-
 std::optional<Bytes> RemoteHead::Exchange(int slot, int channel, ByteView frame)
 {
     const std::scoped_lock lock(m_mutex);

@@ -16,7 +16,6 @@ public:
 
     // Replaces what was on the channel, which is also how a test changes an instrument's value.
     void Plug(int slot, int channel, const HartInstrument& instrument = {});
-    void Unplug(int slot, int channel);
 
     // The instrument's answer; none if the channel is empty or the instrument keeps quiet.
     std::optional<Bytes> Exchange(int slot, int channel, ByteView frame);

@@ -51,15 +51,6 @@ bool Topology::AddChild(IFdtChannel& channel, const std::wstring& systemTag)
     return true;
 }
 
-bool Topology::RemoveChild(IFdtChannel& channel, const std::wstring& systemTag)
-{
-    if (!Ask(&channel, &IFdtChannelSubTopology::ValidateRemoveChild, systemTag))
-        return false;
-    Unlink(AskText(&channel, &IFdtChannel::GetChannelPath), systemTag);
-    Succeed(Require<IFdtChannelSubTopology>(&channel)->OnRemoveChild(com::Bstr(systemTag)));
-    return true;
-}
-
 com::Ptr<IDtm> Topology::Lend(const std::wstring& systemTag)
 {
     const auto found = m_dtms.find(systemTag);

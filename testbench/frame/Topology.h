@@ -24,7 +24,6 @@ public:
 
     // Asks the channel, and when it agrees changes the link and tells it so.
     [[nodiscard]] bool AddChild(IFdtChannel& channel, const std::wstring& systemTag);
-    [[nodiscard]] bool RemoveChild(IFdtChannel& channel, const std::wstring& systemTag);
 
     // A DTM that one DTM borrows from the frame has to be given back.
     com::Ptr<IDtm> Lend(const std::wstring& systemTag);

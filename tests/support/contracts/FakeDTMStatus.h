@@ -3,25 +3,16 @@
 #include "dtmbaselibrary/contracts/IDTMStatus.h"
 
 #include <atomic>
-#include <mutex>
 #include <set>
-#include <vector>
 
 // A status that keeps what it is given and allows every transition. The flags may be used on any thread; set the texts
 // and the refused calls before a thread starts.
 class FakeDTMStatus : public IDTMStatus {
 public:
-    struct StateChange {
-        DtmState state;
-        std::wstring argument = {};
-
-        bool operator==(const StateChange&) const = default;
-    };
-
     using IDTMStatus::SetState;
 
     DtmState GetState() const override { return state; }
-    void SetState(DtmState newState, Transition, const std::wstring& argument) override;
+    void SetState(DtmState newState, Transition, const std::wstring&) override { state = newState; }
     void VerifyCondition(DtmCall call) const override { Verify(!refusedCalls.contains(call)); }
     void VerifyCondition(FrameCall call) const override { Verify(!refusedFrameCalls.contains(call)); }
     DataSetState GetDataSetState() const override { return dataSetState; }
@@ -41,9 +32,6 @@ public:
     FdtVersion GetFdtVersion() const override { return fdtVersion; }
     std::wstring GetLanguage() const override { return language; }
 
-    // The changes that SetState made, oldest first.
-    std::vector<StateChange> StateChanges() const;
-
     std::atomic<DtmState> state = DtmState::Configured;
     std::atomic<DataSetState> dataSetState = DataSetState::Default;
     std::atomic<FdtVersion> fdtVersion = FdtVersion::Fdt12;
@@ -61,7 +49,4 @@ public:
 
 private:
     static void Verify(bool allowed);
-
-    mutable std::mutex m_mutex;
-    std::vector<StateChange> m_stateChanges;
 };
