@@ -2,51 +2,15 @@
 #include "platform/com/Registry.h"
 #include "platform/idl/TypeLibraries.h"
 #include "tests/support/Folders.h"
+#include "tests/support/PrivateClassesRoot.h"
 
 #include <gmock/gmock.h>
-
-#include <array>
 
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
-
-// An empty HKEY_CLASSES_ROOT for this process alone; the real one serves the test programs that run beside it.
-class PrivateClassesRoot {
-public:
-    PrivateClassesRoot()
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, Path);
-        RegCreateKeyW(HKEY_CURRENT_USER, Path, &m_key);
-        RegOverridePredefKey(HKEY_CLASSES_ROOT, m_key);
-    }
-
-    ~PrivateClassesRoot()
-    {
-        RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
-        RegCloseKey(m_key);
-        RegDeleteTreeW(HKEY_CURRENT_USER, Path);
-    }
-
-    // Through the predefined key, which a 32-bit process may have redirected.
-    static std::vector<std::wstring> KeysBelow(const wchar_t* path)
-    {
-        std::vector<std::wstring> names;
-        HKEY key = nullptr;
-        RegOpenKeyW(HKEY_CLASSES_ROOT, path, &key);
-        for (std::array<wchar_t, MAX_PATH> name{};
-             RegEnumKeyW(key, names.size(), name.data(), name.size()) == ERROR_SUCCESS;)
-            names.emplace_back(name.data());
-        RegCloseKey(key);
-        return names;
-    }
-
-private:
-    static constexpr wchar_t Path[] = L"Software\\SatelliteServerTest";
-    HKEY m_key = nullptr;
-};
 
 class SatelliteServer : public testing::Test {
 protected:

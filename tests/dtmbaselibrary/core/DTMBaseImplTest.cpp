@@ -3,6 +3,7 @@
 #include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/LanguageSupport.h"
 #include "testbench/frame/ApartmentThread.h"
+#include "tests/support/PrivateClassesRoot.h"
 
 namespace {
 
@@ -35,9 +36,22 @@ private:
     DWORD m_cookie = 0;
 };
 
+FILETIME LastWriteOfTheDictionaryClass()
+{
+    FILETIME written{};
+    HKEY key = nullptr;
+    RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"CLSID\\" + com::ToString(CLSID_ChannelDictionary)).c_str(), 0, KEY_READ, &key);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &written);
+    RegCloseKey(key);
+    return written;
+}
+
 TEST_F(DtmLife, AMissingCompanionLibraryIsRegisteredFromBesideTheModule)
 {
+    const FILETIME written = LastWriteOfTheDictionaryClass();
     const auto initialize = [&](HMODULE module) {
+        const PrivateClassesRoot root;
         MissingClass::Install();
         const auto other = std::make_shared<CDTMBaseImpl>();
         CBaseException error = CollectErrors("", [&] { other->Initialize(*this, module, decoupler); });
@@ -50,6 +64,10 @@ TEST_F(DtmLife, AMissingCompanionLibraryIsRegisteredFromBesideTheModule)
     EXPECT_EQ(notBeside.GetErrorCode(), ErrorCode::ComObjectCreationFailed);
     EXPECT_THAT(notBeside.GetLocation(), HasText(L"CDTMBaseImpl::SelfRegistration"));
     EXPECT_EQ(initialize(nullptr).GetDetails(), L"CChannelDictionary");
+
+    const FILETIME now = LastWriteOfTheDictionaryClass();
+    EXPECT_TRUE(now.dwLowDateTime == written.dwLowDateTime && now.dwHighDateTime == written.dwHighDateTime)
+        << "The shared registration was rewritten";
 }
 
 TEST_F(DtmLife, AfterTerminateItReachesNeitherTheFrameNorTheDevice)
