@@ -40,8 +40,11 @@ run_tests() {
     start_wine
     [[ $1 != *:* ]] || export GTEST_FILTER=${1#*:}
     # Heap warnings make Wine put guard bytes around each block, which the tests' main checks.
+    # A Wine process that a test started, such as COM's surrogate, inherits its output and keeps ctest reading after
+    # the test has ended: the time limit makes that a failure instead of a run that never ends.
     WINEDEBUG=$WINEDEBUG${HEAP_GUARDS-,warn+heap} ctest --test-dir "$BUILD" -R "$(program_regex "$1")" -j "$JOBS" \
-        "${SHOW_OUTPUT:---output-on-failure}" --no-tests=error </dev/null 2>&1 | hide_passed_cases | name_frames
+        --timeout "${TEST_SECONDS:-900}" "${SHOW_OUTPUT:---output-on-failure}" --no-tests=error </dev/null 2>&1 |
+        hide_passed_cases | name_frames
 }
 
 hide_passed_cases() {
@@ -89,5 +92,5 @@ count_cases() {
 
 # Guard bytes slow MSXML down too much for the long runs, which still validate the heap.
 command_soak() {
-    SOAK_LONG=1 HEAP_GUARDS='' SHOW_OUTPUT=--verbose command_test "${1:-64}" "${2:-soak}"
+    SOAK_LONG=1 HEAP_GUARDS='' SHOW_OUTPUT=--verbose TEST_SECONDS=10800 command_test "${1:-64}" "${2:-soak}"
 }
