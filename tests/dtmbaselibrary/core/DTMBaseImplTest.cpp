@@ -66,8 +66,7 @@ TEST_F(DtmLife, AMissingCompanionLibraryIsRegisteredFromBesideTheModule)
     EXPECT_EQ(initialize(nullptr).GetDetails(), L"CChannelDictionary");
 
     const FILETIME now = LastWriteOfTheDictionaryClass();
-    EXPECT_TRUE(now.dwLowDateTime == written.dwLowDateTime && now.dwHighDateTime == written.dwHighDateTime)
-        << "The shared registration was rewritten";
+    EXPECT_EQ(CompareFileTime(&now, &written), 0) << "The shared registration was rewritten";
 }
 
 TEST_F(DtmLife, AfterTerminateItReachesNeitherTheFrameNorTheDevice)
