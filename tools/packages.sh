@@ -7,13 +7,21 @@ as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi
 }
 
-# require_packages PACKAGE...
+# require_packages PACKAGE...: names in one line what it installs, and shows the package manager's output only if that
+# fails.
 require_packages() {
-    local installed
+    local installed package missing=() output
     installed=$(dpkg-query --show --showformat '${db:Status-Status}\n' "$@" 2>/dev/null | grep -cx installed) || true
     ((installed < $#)) || return 0
-    echo "Installing $*" >&2
-    as_root dpkg --add-architecture i386
-    as_root apt-get update -qq >&2
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -qq --no-install-recommends "$@" </dev/null >&2
+    for package in "$@"; do
+        dpkg-query --show --showformat '${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
+            missing+=("$package")
+    done
+    echo "Installing ${missing[*]}" >&2
+    output=$({
+        as_root dpkg --add-architecture i386 &&
+            as_root apt-get update -qq &&
+            as_root env DEBIAN_FRONTEND=noninteractive apt-get install -qq --no-install-recommends "${missing[@]}" \
+                </dev/null
+    } 2>&1) || fail "installing the packages failed:"$'\n'"$output"
 }
