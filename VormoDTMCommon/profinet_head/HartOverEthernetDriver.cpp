@@ -64,21 +64,28 @@ Bytes HartOverEthernetDriver::Read(CTcpConnection& connection, const ChannelAddr
     const CTcpConnection::Expectation expected{Reply::HeaderSize + MaximumHartFrameSize, ReadTimeout,
                                                [&](ByteSpan bytes) { return Reply(bytes).IsWhole(request.sequence); }};
     const auto deadline = Clock().Now() + NotReadyLimit;
-    bool notReady = false; // as the last reply said: a pass without one asks again only then
+    bool notReady = false;              // as the last reply said: a pass without one asks again only then
+    const Ipv4Address* again = nullptr; // the head that was asked, while its request goes again as it was
     for (int switchOvers = 0; switchOvers <= MaximumSwitchOvers && connection.IsOpen();) {
-        const Bytes bytes = connection.Exchange(request.For(CurrentHead()), expected);
+        const Ipv4Address& head = again ? *again : CurrentHead();
+        const Bytes bytes = connection.Exchange(request.For(head), expected);
         const Reply reply(bytes);
-        if (bytes.size() >= MinimumReadReplySize)
+        const bool answered = bytes.size() >= MinimumReadReplySize;
+        if (answered)
             notReady = reply.IsNotReady();
-
-        if (reply.AsksForOtherHead()) {
+        if (reply.AsksForOtherHead())
             FollowSwitchOver(reply);
+        again = answered ? &head : nullptr;
+
+        if (notReady) {
+            if (Clock().Now() >= deadline)
+                break;
+        } else if (reply.AsksForOtherHead()) {
+            again = nullptr;
             ++switchOvers;
-        } else if (!notReady) {
+        } else {
             return reply.CarriesHartFrame(request.sequence) ? Bytes(reply.hartFrame.begin(), reply.hartFrame.end())
                                                             : Bytes();
-        } else if (Clock().Now() >= deadline) {
-            break;
         }
     }
     return {};

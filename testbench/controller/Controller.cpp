@@ -160,8 +160,10 @@ ControllerReply Controller::ServeProfinet(const ControllerRequest& request, Pend
         pending = {request.slot, request.channel, head.channels->Exchange(request.slot, request.channel, request.data)};
         return {.state = ReplyState::Done};
     }
-    if (m_faults->Take({Fault::NotReady}, request.service))
-        return {.state = ReplyState::Pending};
+    if (const auto fault = m_faults->Take({Fault::NotReady, Fault::NotReadyOtherHead}, request.service)) {
+        return {.state = ReplyState::Pending,
+                .status = fault == Fault::NotReady ? HeadStatus::Success : HeadStatus::UseOtherHead};
+    }
     if (!pending.frame || pending.slot != request.slot || pending.channel != request.channel)
         return {.status = HeadStatus::Failure};
     return {.state = ReplyState::Done, .data = *pending.frame};

@@ -20,6 +20,7 @@ std::ostream& operator<<(std::ostream& out, Fault fault)
     case Fault::FailureStatus: return out << "FailureStatus";
     case Fault::ControllerBlockOnly: return out << "ControllerBlockOnly";
     case Fault::NotReady: return out << "NotReady";
+    case Fault::NotReadyOtherHead: return out << "NotReadyOtherHead";
     case Fault::NoData: return out << "NoData";
     case Fault::TooMuchData: return out << "TooMuchData";
     case Fault::HeadBusy: return out << "HeadBusy";

@@ -31,6 +31,7 @@ enum class Fault {
     FailureStatus,       // a status that is neither 0 nor 6; the request is not carried out
     ControllerBlockOnly, // the first 16 bytes alone
     NotReady,            // a read is told to ask again
+    NotReadyOtherHead,   // a read is told to ask again, with status 6
 
     // A successful DPV1 read.
     NoData,

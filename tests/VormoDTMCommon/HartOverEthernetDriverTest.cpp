@@ -92,6 +92,15 @@ TEST_F(HartOverEthernetDriver, AsksAgainWhileTheAnswerIsNotReadyForTenSeconds)
     EXPECT_THAT(clock.Now() - start, testing::AllOf(testing::Ge(10s), testing::Le(11s)));
 }
 
+// An answer that is not ready is asked for again as it was; its status 6 switches the head only for what follows.
+TEST_F(HartOverEthernetDriver, AnAnswerThatIsNotReadyIsAskedForBeforeTheHeadIsSwitched)
+{
+    controller.FailNext(Fault::NotReadyOtherHead, 1, Service::Read);
+    EXPECT_TRUE(ParseHartReply(Transact()));
+    EXPECT_TRUE(driver.Execute());
+    EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Ar2", "Ar2", "Bp3"));
+}
+
 TEST_F(HartOverEthernetDriver, SendsNothingThatIsNoFrameAndNothingWithoutATarget)
 {
     EXPECT_THAT(Transact({}), IsEmpty());

@@ -125,6 +125,7 @@ TEST_F(SimulatedController, EachFaultSpoilsOneReplyInItsOwnWay)
         {Fault::FailureStatus, FromHead("00", "01")},
         {Fault::ControllerBlockOnly, Hex("00000009 00000002 00003030 00000000")},
         {Fault::NotReady, FromHead("01", "00")},
+        {Fault::NotReadyOtherHead, FromHead("01", "06")},
         {Fault::NoAnswer, FromHead("00", "01")},
         {Fault::BadCheckByte, withFrame("06 00 00 0E 0000 FEE107 0505010308 00 123456 6B")},
         {Fault::WrongDelimiter, withFrame("02 00 00 0E 0000 FEE107 0505010308 00 123456 6E")},
