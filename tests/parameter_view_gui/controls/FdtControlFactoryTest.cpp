@@ -2,7 +2,10 @@
 #include "parameter_view_gui/text/XmlFunctions.h"
 #include "platform/window/Gdi.h"
 #include "platform/window/Geometry.h"
+#include "platform/window/Properties.h"
 #include "tests/support/views/ViewFixture.h"
+
+#include <set>
 
 namespace gui {
 namespace {
@@ -49,6 +52,71 @@ TEST_F(ControlFactory, EachElementMakesItsControlAndTakesOnlyTheSizesItAllows)
         EXPECT_FALSE(GetWindow(view->GetHwnd(), GW_CHILD));
     }
     EXPECT_FALSE(Create(L"<fdtTextControl/>"));
+}
+
+// Each row names the kinds that read the attributes, and so refuse a text that doesn't convert. The other kinds
+// never look at them.
+TEST_F(ControlFactory, EachKindReadsOnlyItsOwnAttributes)
+{
+    const std::wstring kinds[] = {L"Text",      L"PackedAscii", L"ComboBox", L"Option",     L"BitEnumerated",
+                                  L"IPAddress", L"Button",      L"Caption",  L"StaticText", L"Image"};
+    const struct {
+        const wchar_t* attributes;
+        const wchar_t* children;
+        std::set<std::wstring> readers;
+    } cases[] = {
+        {L"", L"<OverwriteSize controlWidth='x'/>", {L"Text", L"PackedAscii", L"ComboBox", L"Caption", L"StaticText"}},
+        {L"", L"<OverwriteSize controlHeight=''/>", {L"Text", L"PackedAscii", L"Caption", L"StaticText"}},
+        {L"",
+         L"<OverwriteLabelLines labelLines='two'/>",
+         {L"Text", L"PackedAscii", L"ComboBox", L"Option", L"BitEnumerated", L"StaticText"}},
+        {L"stringLength='1.5'", L"", {L"Text", L"PackedAscii"}},
+        {L"enabled='maybe'", L"", {L"IPAddress", L"Button"}},
+        {L"visible='maybe'", L"", {L"IPAddress"}},
+        {L"groupType='x'", L"", std::set(std::begin(kinds), std::end(kinds))},
+        {L"unit='x' autoSize='x' actionId='x' width='x' height='x' controlId='x'", L"<Location column='x' x='x'/>", {}},
+    };
+    for (const auto& [attributes, children, readers] : cases) {
+        for (const std::wstring& kind : kinds) {
+            const std::wstring name = L"Fdt" + kind + L"Control";
+            SCOPED_TRACE(testing::PrintToString(name + L' ' + attributes + children));
+            const std::wstring element =
+                L'<' + name + L" resourceId='113' " + attributes + L">" + children + L"</" + name + L'>';
+            if (readers.contains(kind)) {
+                EXPECT_THROW(Create(element), std::exception);
+            } else {
+                std::unique_ptr<IFdtControl> control;
+                EXPECT_NO_THROW(control = Create(element));
+                ASSERT_TRUE(control);
+                control->DestroyWindows();
+            }
+            EXPECT_FALSE(GetWindow(view->GetHwnd(), GW_CHILD));
+        }
+    }
+}
+
+TEST_F(ControlFactory, OnlyTheKindsWithAUnitShowIt)
+{
+    const std::wstring unit = L"m/s & %s";
+    const std::pair<std::wstring, bool> kinds[] = {{L"Text", true},           {L"PackedAscii", true},
+                                                   {L"ComboBox", true},       {L"Option", false},
+                                                   {L"BitEnumerated", false}, {L"IPAddress", false}};
+    for (const auto& [kind, showsUnit] : kinds) {
+        SCOPED_TRACE(testing::PrintToString(kind));
+        const auto control =
+            Create(L"<Fdt" + kind + L"Control unit='m/s &amp; %s'><Choice/><BitEnumerator/></Fdt" + kind + L"Control>");
+        const std::vector<HWND> windows = All(L"Static");
+        EXPECT_EQ(std::ranges::count(windows, unit, win::GetText), showsUnit ? 1 : 0);
+        control->DestroyWindows();
+    }
+}
+
+// The bitmap decides first whether there is a control at all.
+TEST_F(ControlFactory, AnImageWithoutItsBitmapReadsNothingElse)
+{
+    EXPECT_FALSE(Create(L"<FdtImageControl resourceId='999' groupType='x' label='Picture'><Location column='x' "
+                        L"x='40'/></FdtImageControl>"));
+    EXPECT_FALSE(GetWindow(view->GetHwnd(), GW_CHILD));
 }
 
 TEST_F(ControlFactory, LabelLinesAndAutoSizeFollowTheFont)

@@ -1,3 +1,4 @@
+#include "parameter_view_gui/text/XmlFunctions.h"
 #include "tests/support/views/ControllerFixture.h"
 
 namespace gui {
@@ -61,6 +62,25 @@ TEST_F(LayoutParser, AViewThatFailsEndsTheLayoutAndLeavesThoseBeforeIt)
     EXPECT_THAT(ChildrenOf(controller.Areas().splitter.Hwnd(), L"#32770"),
                 testing::ElementsAre(controller.FindView(1)->GetHwnd()));
     EXPECT_FALSE(controller.FindView(2) || controller.FindView(3));
+}
+
+// An image that cannot be loaded is no control at all, so nothing else of its element is read.
+TEST_F(LayoutParser, ABrokenImageIsLeftOutAndTheLayoutGoesOn)
+{
+    for (const wchar_t* source : {L"resourceId='999'", L"imagePath='missing.bmp'"}) {
+        SCOPED_TRACE(source);
+        EXPECT_NO_THROW(Parse(Entry(1), std::wstring(L"<GenericView viewId='1'><FdtTextControl tag='a'/>"
+                                                     L"<FdtImageControl tag='b' groupType='x' ") +
+                                            source +
+                                            L"><Location column='x'/></FdtImageControl><FdtButtonControl "
+                                            L"tag='c'/></GenericView><GenericView viewId='2'/>"));
+        ASSERT_TRUE(controller.FindView(1) && controller.FindView(2));
+        const xml::Document controls = LoadXmlDocument(controller.FindView(1)->GetControlList());
+        std::vector<std::wstring> tags;
+        for (const xml::Node& control : controls.SelectAll(L"//Control"))
+            tags.push_back(GetNodeText(control, L"./@tag"));
+        EXPECT_THAT(tags, testing::ElementsAre(L"a", L"c"));
+    }
 }
 
 TEST_F(LayoutParser, EndlessNestingCrashesNothing)
