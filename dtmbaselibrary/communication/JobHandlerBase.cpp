@@ -5,6 +5,32 @@
 #include "dtmbaselibrary/communication/JobScanBase.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 
+#include <mutex>
+
+// Lends the DTM's tag to the workers. Once the handler is gone they get the tag that it had last.
+class CJobHandlerBase::TagSource {
+public:
+    explicit TagSource(const IDTMStatus& status) : m_status(&status) {}
+
+    std::wstring Get() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_status ? m_status->GetTag() : m_lastTag;
+    }
+
+    void Withdraw() noexcept
+    {
+        const std::scoped_lock lock(m_mutex);
+        LogErrors(L"", "", [this] { m_lastTag = m_status->GetTag(); });
+        m_status = nullptr;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    const IDTMStatus* m_status;
+    std::wstring m_lastTag;
+};
+
 template <class Work>
 void CJobHandlerBase::Guarded(Work&& work, const CLocation& location) const
 {
@@ -32,17 +58,22 @@ void CJobHandlerBase::WhilePaused(Work&& work)
     m_finishingQueue.Resume();
 }
 
+CJobHandlerBase::CJobHandlerBase(IDTMStatus& status)
+    : m_status(status), m_tagSource(std::make_shared<TagSource>(status))
+{}
+
 CJobHandlerBase::~CJobHandlerBase()
 {
     LogErrors(L"", "", [this] { StopQueues(NotifyRequesters::No); });
+    m_tagSource->Withdraw();
 }
 
 void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 {
     const auto run = [this, &owner](void (IJob::*step)()) {
-        return [this, owner, step](const std::shared_ptr<IJob>& job) {
+        return [tag = m_tagSource, owner, step](const std::shared_ptr<IJob>& job) {
             const std::shared_ptr<void> alive = owner.lock();
-            Guarded([&] { std::invoke(step, *job); });
+            LogErrors([&] { return tag->Get(); }, "", [&] { std::invoke(step, *job); });
         };
     };
     m_executeQueue.Start(run(&IJob::Execute));
@@ -60,15 +91,9 @@ void CJobHandlerBase::StopQueues(NotifyRequesters notify)
     m_executeQueue.SetAccepting(false);
     RemoveJobsOfConnection({});
     StopQueue(m_executeQueue);
-    std::vector<std::shared_ptr<CConnection>> toBeTold;
-    while (std::shared_ptr<CConnection> connection = m_connections.Remove({})) {
-        if (notify == NotifyRequesters::Yes)
-            toBeTold.push_back(connection);
-        DestroyConnection(std::move(connection));
-    }
+    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
+        DestroyConnection(std::move(connection), notify);
     StopQueue(m_finishingQueue);
-    for (const std::shared_ptr<CConnection>& connection : toBeTold)
-        Guarded([&] { SendOnAbort(*connection); });
 }
 
 void CJobHandlerBase::StopQueue(JobQueue& queue)
@@ -158,7 +183,7 @@ bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelConte
     if (!connection)
         return false;
     Guarded([&] { AbortConnection(connection->GetId()); });
-    DestroyConnection(std::move(connection));
+    DestroyConnection(std::move(connection), NotifyRequesters::No);
     return true;
 }
 
@@ -167,11 +192,8 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
     WhilePaused([&] {
         OnQueuesPaused();
         RemoveJobsOfConnection(reference);
-        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference)) {
-            AwaitRunningDelivery();
-            ReportLoss(*connection);
-            DestroyConnection(std::move(connection));
-        }
+        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference))
+            ReportLoss(std::move(connection));
     });
 }
 
@@ -182,44 +204,32 @@ void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
         CConnectionList aborted;
         m_connections.MoveAllTo(aborted);
         OnQueuesPaused();
-        if (notify == NotifyRequesters::Yes)
-            AwaitRunningDelivery();
         while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
             if (notify == NotifyRequesters::Yes)
-                ReportLoss(*connection);
-            DestroyConnection(std::move(connection));
+                ReportLoss(std::move(connection));
+            else
+                DestroyConnection(std::move(connection), notify);
         }
     });
 }
 
-// Keeps an abort notice from overtaking the answer that is just being sent.
-void CJobHandlerBase::AwaitRunningDelivery()
+void CJobHandlerBase::ReportLoss(std::shared_ptr<CConnection> connection)
 {
-    if (!m_finishingQueue.IsCalledByWorker())
-        m_finishingQueue.PauseAndWait();
+    connection->SetClosing();
+    Guarded([&] { AbortConnection(connection->GetId()); });
+    DestroyConnection(std::move(connection), NotifyRequesters::Yes);
 }
 
-void CJobHandlerBase::ReportLoss(CConnection& connection)
-{
-    connection.SetClosing();
-    Guarded([&] { SendOnAbort(connection); });
-    Guarded([&] { AbortConnection(connection.GetId()); });
-}
-
-void CJobHandlerBase::SendOnAbort(const CConnection& connection)
-{
-    if (const com::Ptr<IFdtCommunicationEvents> requester = connection.GetCommunication()) {
-        const CBaseException error = CollectErrors(
-            "CJobHandlerBase::SendOnAbort", [&] { com::Check(requester->OnAbort(com::Bstr(connection.GetId()))); });
-        if (error.IsSet())
-            LogException(GetTag(), error);
-    }
-}
-
-void CJobHandlerBase::DestroyConnection(std::shared_ptr<CConnection> connection)
+// A notice rides with the release, behind every answer that the finishing worker has for the connection, so that it
+// can't overtake one and nobody waits for a delivery. Only a finishing queue that doesn't run leaves it to the caller.
+void CJobHandlerBase::DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify)
 {
     RemoveJobsOfConnection(connection->GetId());
-    m_finishingQueue.Enqueue(std::make_shared<CJobDestroyConnection>(std::move(connection)));
+    const auto job = notify == NotifyRequesters::Yes
+                         ? std::make_shared<CJobDestroyConnection>(std::move(connection), GetTag())
+                         : std::make_shared<CJobDestroyConnection>(std::move(connection));
+    if (!m_finishingQueue.Enqueue(job))
+        job->TellRequester();
 }
 
 void CJobHandlerBase::RemoveJobsOfConnection(const std::wstring& reference)

@@ -10,7 +10,7 @@
 // Jobs use the derived handler and the device's drivers, so the device calls Stop before any of those is destroyed.
 class CJobHandlerBase : public IJobHandlerBase, public IJobEnvironment {
 public:
-    explicit CJobHandlerBase(IDTMStatus& status) : m_status(status) {}
+    explicit CJobHandlerBase(IDTMStatus& status);
     ~CJobHandlerBase() override;
 
     // Requests are refused before Start and after Stop. Either may be repeated.
@@ -19,6 +19,7 @@ public:
     void Start(const std::weak_ptr<void>& owner = {});
     // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
     // dispatching the caller's messages meanwhile. Requesters that are to be told hear of it after their last answer.
+    // A worker that calls it is not waited for, and can be started again at once.
     void Stop(NotifyRequesters notify = NotifyRequesters::No);
 
     void AbortAllConnections(NotifyRequesters notify) override;
@@ -53,7 +54,6 @@ protected:
 
     // True when the request named an open connection.
     virtual bool AbortByReference(const std::wstring& request, ChannelContext* context);
-    virtual void SendOnAbort(const CConnection& connection);
 
     // The device's part in an abort. The connection has already left the list.
     virtual void AbortConnection(const std::wstring& /*id*/) { OnAbortConnection(); }
@@ -63,6 +63,7 @@ protected:
 
 private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
+    class TagSource;
 
     template <class Work>
     void Guarded(Work&& work, const CLocation& location = "") const;
@@ -74,11 +75,12 @@ private:
     void StopQueues(NotifyRequesters notify);
     static void StopQueue(JobQueue& queue);
     void RemoveJobsOfConnection(const std::wstring& reference);
-    void AwaitRunningDelivery();
-    void ReportLoss(CConnection& connection);
-    void DestroyConnection(std::shared_ptr<CConnection> connection);
+    void ReportLoss(std::shared_ptr<CConnection> connection);
+    void DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify);
 
     IDTMStatus& m_status;
+    // The workers' share: either may outlive the handler, when the handler is destroyed from it.
+    const std::shared_ptr<TagSource> m_tagSource;
     CConnectionList m_connections;
     JobQueue m_finishingQueue;
     JobQueue m_executeQueue;

@@ -27,20 +27,24 @@ public:
     CWorkerQueue& operator=(const CWorkerQueue&) = delete;
     ~CWorkerQueue() { Stop(Wait::PumpingMessages); }
 
-    // Does nothing while there is a worker.
+    // Does nothing while there is a worker. After a Stop the queue takes items again, for the new handler: on a new
+    // worker, or on the same one when that is calling, since it can't be waited for.
     void Start(Handler handler)
     {
-        // A stop that the worker asked for could not wait for it to end; this one can.
-        if (IsStopping())
+        if (IsStopping() && !IsCalledByWorker())
             Stop(Wait::PumpingMessages);
         const std::scoped_lock lock(m_state->mutex);
-        if (m_state->thread)
+        if (m_state->thread && !m_state->stopping)
             return;
-        auto thread = std::make_shared<win::Thread>();
-        *thread = win::Thread::Start([state = m_state, handler = std::move(handler)] { Run(*state, handler); });
-        if (!*thread)
-            throw std::runtime_error("CWorkerQueue: Thread creation failed!");
-        m_state->thread = std::move(thread);
+        auto shared = std::make_shared<const Handler>(std::move(handler));
+        if (!m_state->thread) {
+            auto thread = std::make_shared<win::Thread>();
+            *thread = win::Thread::Start([state = m_state] { Run(*state); });
+            if (!*thread)
+                throw std::runtime_error("CWorkerQueue: Thread creation failed!");
+            m_state->thread = std::move(thread);
+        }
+        m_state->handler = std::move(shared);
         m_state->accepting = true;
         m_state->stopping = m_state->pauseRequested = false;
     }
@@ -129,6 +133,7 @@ private:
         win::Event wake;
         std::list<Item> items;
         std::shared_ptr<win::Thread> thread;
+        std::shared_ptr<const Handler> handler; // a Start on the worker replaces it for the items that follow
         std::optional<GUID> logicalThread;
         bool accepting = false;
         bool pauseRequested = false;
@@ -152,20 +157,22 @@ private:
         }
 
         // Waits for the next item and returns it as a list of one, or an empty list when it is time to end.
-        std::list<Item> Dequeue()
+        std::list<Item> Dequeue(std::shared_ptr<const Handler>& current)
         {
             for (std::list<Item> taken;; wake.Wait()) {
                 const std::scoped_lock lock(mutex);
                 busy = !items.empty() && (stopping || !pauseRequested);
-                if (busy)
+                if (busy) {
                     taken.splice(taken.end(), items, items.begin());
+                    current = handler;
+                }
                 if (busy || stopping)
                     return taken;
             }
         }
     };
 
-    static void Run(State& state, const Handler& handler)
+    static void Run(State& state)
     {
         const com::Apartment apartment;
         {
@@ -173,10 +180,11 @@ private:
             state.logicalThread = com::LogicalThreadId();
         }
         for (;;) {
-            std::list<Item> taken = state.Dequeue();
+            std::shared_ptr<const Handler> handler;
+            std::list<Item> taken = state.Dequeue(handler);
             if (taken.empty())
                 return;
-            LogErrors(L"", "CWorkerQueue::ThreadProc", [&] { handler(taken.front()); });
+            LogErrors(L"", "CWorkerQueue::ThreadProc", [&] { (*handler)(taken.front()); });
         }
     }
 

@@ -1,3 +1,4 @@
+#include "dtmbaselibrary/communication/JobDestroyConnection.h"
 #include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 #include "testbench/child/ChildDtm.h"
@@ -18,6 +19,10 @@ using testbench::PumpUntil;
 using testbench::Request;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+constexpr DWORD Patience = 10'000;
+// Longer than any wait of the handler's for a delivery.
+constexpr testbench::Timeout SlowAnswer{300};
 
 class JobHandler : public testing::Test {
 protected:
@@ -48,6 +53,20 @@ protected:
         Request request = child.BeginCommand(1);
         EXPECT_TRUE(PumpUntil([&] { return handler->executed > executed; }));
         return request;
+    }
+
+    // Each answer takes its time, dispatching calls meanwhile, and runs the action first. True once a notice of an
+    // abort has arrived during an answer.
+    std::shared_ptr<std::atomic<bool>> AnswerSlowly(ChildDtm& child, std::function<void()> action = {})
+    {
+        auto overtaken = std::make_shared<std::atomic<bool>>(false);
+        child.OnAnswer([&child, action = std::move(action), overtaken](const Answer&) {
+            if (action)
+                action();
+            const auto aborted = [&] { return !child.Aborts().empty(); };
+            *overtaken = *overtaken || PumpUntil(aborted, SlowAnswer);
+        });
+        return overtaken;
     }
 
     // Not for a child with its own thread: Wine keeps a reference to whatever entered the interface table as a proxy.
@@ -206,6 +225,79 @@ TEST_F(JobHandler, AConnectionThatAJobFindsBrokenEndsInAnAbortAlone)
     EXPECT_EQ(handler->aborted, 1);
 }
 
+TEST_F(JobHandler, ALostConnectionIsReportedAfterTheAnswerBeingDeliveredAndNobodyWaitsForIt)
+{
+    const auto child = ConnectedChild();
+    win::Event delivering(win::Event::Kind::ManualReset);
+    const auto overtaken = AnswerSlowly(*child, [&] { delivering.Set(); });
+    std::atomic<int> commands = 0;
+    std::atomic<ULONGLONG> closing = INFINITE;
+    handler->beforeAnswer.Set([&](const std::wstring& reference) {
+        if (++commands == 1 || !delivering.Wait(Patience))
+            return;
+        const ULONGLONG start = GetTickCount64();
+        handler->OnConnectionClosed(reference);
+        closing = GetTickCount64() - start;
+        throw CBaseException("Device", ErrorCode::FdtCommunicationError, L"<FDT/>");
+    });
+
+    const Request answered = child->BeginCommand(1);
+    const Request lost = child->BeginCommand(2);
+    EXPECT_TRUE(child->WaitForAbort());
+    EXPECT_FALSE(*overtaken);
+    EXPECT_LT(closing, SlowAnswer.count() / 3);
+    EXPECT_TRUE(child->Await(answered).Ok());
+    EXPECT_FALSE(child->IsAnswered(lost));
+    EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
+}
+
+TEST_F(JobHandler, ConnectionsEndedByAStopOrAnAbortOfAllAreReportedAfterTheirLastAnswer)
+{
+    struct Case {
+        const char* name;
+        bool insideTheAnswer;
+        std::function<void(CJobHandlerBase&)> end;
+    };
+    const Case cases[] = {
+        {"abort all, inside", true, [](CJobHandlerBase& ending) { ending.AbortAllConnections(NotifyRequesters::Yes); }},
+        {"stop and start, inside", true,
+         [](CJobHandlerBase& ending) {
+             ending.Stop(NotifyRequesters::Yes);
+             ending.Start();
+         }},
+        {"stop and start, outside", false,
+         [](CJobHandlerBase& ending) {
+             ending.Stop(NotifyRequesters::Yes);
+             ending.Start();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        gate.Reset();
+        const auto child = ConnectedChild();
+        const auto overtaken = AnswerSlowly(*child, [&] {
+            if (test.insideTheAnswer)
+                test.end(*handler);
+        });
+        const Request request = BeginHeldCommand(*child);
+        std::jthread opener([this] {
+            Sleep(50);
+            gate.Set();
+        });
+        if (!test.insideTheAnswer)
+            test.end(*handler);
+
+        EXPECT_TRUE(child->Await(request).Ok());
+        EXPECT_TRUE(child->WaitForAbort());
+        EXPECT_FALSE(*overtaken);
+        EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
+        EXPECT_TRUE(IsLetGo(*child));
+        child->OnAnswer({});
+        handler->beforeAnswer.Set({});
+        EXPECT_TRUE(ConnectedChild()->Command(1).Ok());
+    }
+}
+
 TEST_F(JobHandler, AbortingAllTellsTheRequestersOnlyWhenAsked)
 {
     for (const NotifyRequesters notify : {NotifyRequesters::No, NotifyRequesters::Yes}) {
@@ -302,6 +394,34 @@ TEST_F(JobHandler, TheDtmMayBeDestroyedInsideAnAnswer)
     EXPECT_TRUE(IsLetGo(*child));
     EXPECT_TRUE(IsLetGo(*newcomer));
     EXPECT_EQ(child->Command(1).outcome, Outcome::Refused);
+}
+
+// What a handler that is destroyed from its worker leaves to that worker.
+class FailingRelease final : public CJobDestroyConnection {
+    using CJobDestroyConnection::CJobDestroyConnection;
+
+    void Finish() override
+    {
+        CJobDestroyConnection::Finish();
+        throw std::runtime_error("release failed");
+    }
+};
+
+TEST_F(JobHandler, AWorkerThatOutlivesItsHandlerNeedsNothingOfIt)
+{
+    const auto child = ConnectedChild();
+    const LogCapture log;
+    child->OnAnswer([&](const Answer&) {
+        handler->QueueFinish(std::make_shared<FailingRelease>(handler->GetConnectionList().Find(child->Reference())));
+        handler.reset();
+        dtm.reset();
+    });
+    EXPECT_TRUE(child->Command(1).Ok());
+    EXPECT_TRUE(PumpUntil([&] { return log.Count(LogLevel::Error, L"release failed") > 0; }));
+    EXPECT_TRUE(IsLetGo(*child));
+    const std::vector<LogRecord> records = log.Records(LogLevel::Error);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].source, L"Tag");
 }
 
 TEST_F(JobHandler, AnOwnerThatIsReleasedWhileAJobRunsEndsAfterIt)

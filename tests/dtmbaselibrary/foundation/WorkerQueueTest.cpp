@@ -87,6 +87,23 @@ TEST_F(WorkerQueue, AQueueThatItsOwnHandlerStoppedStartsAgain)
     EXPECT_THAT(handled, ElementsAre(1, 2));
 }
 
+TEST_F(WorkerQueue, AHandlerThatStopsItsQueueMayStartItAgainWithAnotherHandler)
+{
+    queue.Start([this](int item) {
+        handled.push_back(-item);
+        queue.Stop(Wait::Blocking);
+        queue.Enqueue(9); // refused
+        Start();
+    });
+    EXPECT_TRUE(queue.Enqueue(1));
+    EXPECT_TRUE(queue.Enqueue(2));
+    ASSERT_TRUE(progress.Wait(Patience));
+    EXPECT_TRUE(queue.Enqueue(3));
+    EXPECT_TRUE(progress.Wait(Patience));
+    queue.Stop(Wait::Blocking);
+    EXPECT_THAT(handled, ElementsAre(-1, 2, 3));
+}
+
 TEST_F(WorkerQueue, APauseHoldsUntilResumeOrUntilAnItemEntersTheEmptyQueue)
 {
     StartAndBlock();
