@@ -31,9 +31,15 @@ void CEditModel::Initialize(IUIController& controller, IUnknown* dtm, const std:
 
 void CEditModel::Start()
 {
-    LoadLayout();
-    FillAreas();
+    m_layout = GetItem(L"LayoutDescription").value_or(EmptyLayout);
     ReadCompleteDataSet();
+}
+
+// A layout that breaks off leaves the views before the fault, and the user still gets the buttons to close the page.
+void CEditModel::FillWindow()
+{
+    com::Guard([&] { m_controller->LoadLayout(m_layout); });
+    FillAreas();
     m_controller->ShowView(FirstView);
 }
 
@@ -74,13 +80,6 @@ bool CEditModel::OnTextDataSet(CTextDataSetEvent& event)
         return false;
     ReadCompleteDataSet();
     return true;
-}
-
-// A layout that breaks off leaves the views before the fault, and the user still gets the buttons to close the page.
-void CEditModel::LoadLayout()
-{
-    const std::wstring layout = GetItem(L"LayoutDescription").value_or(EmptyLayout);
-    com::Guard([&] { m_controller->LoadLayout(layout); });
 }
 
 void CEditModel::FillAreas()
