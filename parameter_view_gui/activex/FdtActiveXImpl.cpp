@@ -31,8 +31,10 @@ bool CFdtActiveXImpl::Init(const std::wstring& invokeId, const std::wstring& fun
 
     auto registration = std::make_unique<ControlRegistration>(dtm, m_controlName, invokeId, control);
     const bool registered = registration->IsRegistered();
-    if (m_dtm)
+    if (m_dtm) {
         m_registration = std::move(registration);
+        m_controller.SetDataSetLocked(m_registration->HasLock());
+    }
     Start();
     return registered;
 }
@@ -83,7 +85,6 @@ void CFdtActiveXImpl::Start()
     const HWND window = m_controller.Window();
     if (!window || !m_registration || m_progress == Progress::Reading)
         return;
-    m_controller.SetDataSetLocked(m_registration->HasLock());
     com::Guard([&] { InitFromDocument(); });
     if (m_controller.Window() != window || !m_dtm)
         return;

@@ -34,10 +34,7 @@ public:
 
     void UpdateUI(UpdateKind kind, const std::wstring& document) override;
 
-    bool HandleEvent(CUIEventBase& event) override
-    {
-        return m_window && m_editModel && m_editModel->Dispatch(event);
-    }
+    bool HandleEvent(CUIEventBase& event) override { return m_window && m_editModel && m_editModel->Dispatch(event); }
     bool IsEditAllowed() const override { return !m_editModel || m_editModel->IsEditAllowed(); }
     const ITextResource& GetTextProvider() const override { return m_texts; }
     void ShowHelp(int source, DWORD helpContextId) override;

@@ -124,6 +124,12 @@ TEST_F(Binding, AWindowMadeAnewShowsThePendingEditsAndTheDataSetOfNotificationsM
     EXPECT_EQ(dtm->lockCount, 1);
     user::Click(Button(L"Apply"));
     EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"deviceAddress", L"9"), Pair(L"deviceTag", L"FT-102")));
+
+    window.Close();
+    dtm->calls.clear();
+    Open();
+    EXPECT_THAT(dtm->calls, Contains(L"GetItem LayoutDescription"));
+    EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
 }
 
 TEST_F(Binding, TheOptionalInterfacesTakePrecedence)
