@@ -32,14 +32,16 @@ void CEditModel::Initialize(IUIController& controller, IUnknown* dtm, const std:
 void CEditModel::Start()
 {
     m_layout = GetItem(L"LayoutDescription").value_or(EmptyLayout);
-    ReadCompleteDataSet();
 }
 
 // A layout that breaks off leaves the views before the fault, and the user still gets the buttons to close the page.
+// Later windows show the data set as the DTM's notifications have kept it.
 void CEditModel::FillWindow()
 {
     com::Guard([&] { m_controller->LoadLayout(m_layout); });
     FillAreas();
+    if (!std::exchange(m_hasReadDataSet, true))
+        ReadCompleteDataSet();
     m_controller->ShowView(FirstView);
 }
 

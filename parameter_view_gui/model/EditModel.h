@@ -41,6 +41,7 @@ private:
     com::Ptr<IDTMBaseServices> m_services;
     std::wstring m_invokeId;
     std::wstring m_layout;
+    bool m_hasReadDataSet = false;
     std::wstring m_completeDataSet;
 };
 
