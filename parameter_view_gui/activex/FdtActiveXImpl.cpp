@@ -2,7 +2,6 @@
 
 #include "parameter_view_gui/text/Strings.h"
 #include "parameter_view_gui/text/XmlFunctions.h"
-#include "platform/window/HandlerScope.h"
 
 namespace gui {
 namespace {
@@ -32,8 +31,10 @@ bool CFdtActiveXImpl::Init(const std::wstring& invokeId, const std::wstring& fun
 
     auto registration = std::make_unique<ControlRegistration>(dtm, m_controlName, invokeId, control);
     const bool registered = registration->IsRegistered();
-    if (m_dtm)
+    if (m_dtm) {
         m_registration = std::move(registration);
+        m_controller.SetDataSetLocked(m_registration->HasLock());
+    }
     Start();
     return registered;
 }
@@ -45,67 +46,89 @@ bool CFdtActiveXImpl::PrepareToRelease()
     const com::Ptr<IUnknown> dtm = std::exchange(m_dtm, nullptr);
     m_editModel->ReleaseServices();
     m_texts.SetSources(nullptr, nullptr);
-    if (m_controller)
-        m_controller->SetEditModel(nullptr);
+    m_controller.SetEditModel(nullptr);
     m_registration.reset();
     return true;
 }
 
+// Also while the page has no window: a new one shows the data set that the DTM announced meanwhile.
 void CFdtActiveXImpl::UpdateUI(UpdateKind kind, const std::wstring& document)
 {
-    if (m_controller)
-        m_controller->UpdateUI(kind, document);
+    m_controller.UpdateUI(kind, document);
 }
 
 void CFdtActiveXImpl::OnWindowCreated(HWND window)
 {
-    m_controller = std::make_unique<CUIController>(window, m_texts);
+    m_controller.AttachWindow(window);
     Start();
 }
 
 std::optional<LRESULT> CFdtActiveXImpl::OnMessage(const win::Message& message)
 {
-    if (!m_controller)
+    if (!m_controller.Window())
         return std::nullopt;
     switch (message.id) {
-    case WM_SIZE: m_controller->Areas().Layout(); return 0;
+    case WM_SIZE: m_controller.Areas().Layout(); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(message.lParam)->code != TTN_GETDISPINFOW)
             return std::nullopt;
-        return m_controller->Areas().toolbar.GetTooltipText(*reinterpret_cast<NMTTDISPINFOW*>(message.lParam));
+        return m_controller.Areas().toolbar.GetTooltipText(*reinterpret_cast<NMTTDISPINFOW*>(message.lParam));
     case WM_DESTROY: OnDestroy(); return std::nullopt;
     default: return std::nullopt;
     }
 }
 
+// Each call to the DTM may give the page a new window, which then has a start of its own, or release the page.
 void CFdtActiveXImpl::Start()
 {
-    if (!m_controller || !m_registration)
+    const HWND window = m_controller.Window();
+    if (!window || !m_registration || m_progress == Progress::Reading)
         return;
-    CUIController& controller = *m_controller;
-    controller.SetDataSetLocked(m_registration->HasLock());
-    com::Guard([&] { InitFromDocument(controller); });
-    if (m_controller.get() != &controller || !m_dtm)
+    com::Guard([&] { InitFromDocument(); });
+    if (m_controller.Window() != window || !m_dtm)
         return;
+    if (m_progress == Progress::NotStarted) {
+        ReadOnce();
+        if (m_controller.Window() != window)
+            return Start(); // the window made meanwhile waited for the reading
+        if (!m_dtm)
+            return;
+    }
+    FillWindow();
+}
 
-    m_editModel->Initialize(controller, m_dtm.Get(), m_invokeId);
-    controller.SetEditModel(m_editModel.get());
-    m_editModel->Start();
-    controller.PlaceSplitterBar();
-    INavigationArea& navigation = controller.GetNavigationArea();
+void CFdtActiveXImpl::ReadOnce()
+{
+    m_progress = Progress::Reading;
+    try {
+        m_editModel->Initialize(m_controller, m_dtm.Get(), m_invokeId);
+        m_controller.SetEditModel(m_editModel.get());
+        m_editModel->Start();
+    } catch (...) {
+        m_progress = Progress::NotStarted;
+        throw;
+    }
+    m_progress = Progress::Started;
+}
+
+void CFdtActiveXImpl::FillWindow()
+{
+    m_editModel->FillWindow();
+    m_controller.PlaceSplitterBar();
+    INavigationArea& navigation = m_controller.GetNavigationArea();
     navigation.SelectAndFocus(navigation.GetRootItem());
 }
 
-void CFdtActiveXImpl::InitFromDocument(CUIController& controller)
+void CFdtActiveXImpl::InitFromDocument()
 {
     const xml::Document status = LoadXmlDocument(ReadStatusDocument());
     const auto read = [&](const wchar_t* query) { return status ? GetNodeText(status, query) : L""; };
-    controller.GetIdentificationArea().SetLine1(m_texts.Translate(read(L"//@name")));
-    controller.GetStatusArea().SetConnectionState(ParseConnectionState(read(L"//@state")));
-    controller.GetStatusArea().SetDataSetState(ParseDataSetState(read(L"//@dataSetState")));
-    controller.SetUserLevel(read(L"//@userLevel"));
-    controller.SetPrivateDialogEnabled(read(L"//@isPrivateDialogEnabled") == L"1");
+    m_controller.GetIdentificationArea().SetLine1(m_texts.Translate(read(L"//@name")));
+    m_controller.GetStatusArea().SetConnectionState(ParseConnectionState(read(L"//@state")));
+    m_controller.GetStatusArea().SetDataSetState(ParseDataSetState(read(L"//@dataSetState")));
+    m_controller.SetUserLevel(read(L"//@userLevel"));
+    m_controller.SetPrivateDialogEnabled(read(L"//@isPrivateDialogEnabled") == L"1");
 }
 
 std::wstring CFdtActiveXImpl::ReadStatusDocument() const
@@ -120,9 +143,7 @@ std::wstring CFdtActiveXImpl::ReadStatusDocument() const
 
 void CFdtActiveXImpl::OnDestroy()
 {
-    std::shared_ptr<CUIController> controller = std::move(m_controller);
-    controller->Shutdown();
-    win::HandlerScope::Retire(std::move(controller));
+    m_controller.Shutdown();
 }
 
 } // namespace gui

@@ -6,7 +6,8 @@
 
 namespace gui {
 
-// Binds a page to its DTM. The page starts as soon as it has both its window and its DTM, whichever comes first.
+// Binds a page to its DTM. The page starts as soon as it has both its window and its DTM, whichever comes first, and
+// reads its layout and data set then. A window made anew later is built from what the page holds.
 // The frame may end either during any call to the DTM, so call this only inside a win::HandlerScope.
 class CFdtActiveXImpl {
 public:
@@ -22,8 +23,12 @@ public:
     std::optional<LRESULT> OnMessage(const win::Message& message);
 
 private:
+    enum class Progress { NotStarted, Reading, Started };
+
     void Start();
-    void InitFromDocument(CUIController& controller);
+    void ReadOnce();
+    void FillWindow();
+    void InitFromDocument();
     std::wstring ReadStatusDocument() const;
     void OnDestroy();
 
@@ -31,10 +36,11 @@ private:
     std::unique_ptr<IUIEditModel> m_editModel;
     CTextProvider m_texts;
     bool m_initialized = false;
+    Progress m_progress = Progress::NotStarted;
     std::wstring m_invokeId;
     com::Ptr<IUnknown> m_dtm;
     std::unique_ptr<ControlRegistration> m_registration;
-    std::unique_ptr<CUIController> m_controller;
+    CUIController m_controller{m_texts};
 };
 
 } // namespace gui

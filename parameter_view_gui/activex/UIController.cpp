@@ -14,10 +14,24 @@ constexpr size_t ActionSlot = 2;
 
 } // namespace
 
-CUIController::CUIController(HWND page, const ITextResource& texts) : m_texts(texts), m_areas(page, *this, texts)
+CUIController::CUIController(const ITextResource& texts) : m_texts(texts) {}
+
+CUIController::CUIController(HWND page, const ITextResource& texts) : CUIController(texts)
 {
-    m_tabHook.SetPane(NavigationSlot, m_areas.navigation.Hwnd());
-    m_tabHook.SetPane(ActionSlot, m_areas.actions.Hwnd());
+    AttachWindow(page);
+}
+
+void CUIController::AttachWindow(HWND page)
+{
+    if (m_window)
+        Shutdown();
+    auto areas = std::make_shared<PageAreas>(page, *this, m_texts);
+    if (m_areas)
+        win::HandlerScope::Retire(std::move(m_areas));
+    m_areas = std::move(areas);
+    m_window.emplace();
+    m_window->tabs.SetPane(NavigationSlot, m_areas->navigation.Hwnd());
+    m_window->tabs.SetPane(ActionSlot, m_areas->actions.Hwnd());
 }
 
 void CUIController::SetUserLevel(const std::wstring& level)
@@ -30,17 +44,18 @@ void CUIController::SetUserLevel(const std::wstring& level)
 
 void CUIController::PlaceSplitterBar()
 {
-    const int width = win::Width(win::ClientRect(m_areas.page));
+    const int width = win::Width(win::ClientRect(m_areas->page));
     const int position =
         m_splitterProportion != 0 ? static_cast<int>(m_splitterProportion * width) : m_splitterPosition;
     if (position >= 0)
-        m_areas.splitter.SetPosition(position);
+        m_areas->splitter.SetPosition(position);
 }
 
 void CUIController::Shutdown()
 {
-    m_editModel = nullptr;
+    m_window.reset();
     RemoveAllViews();
+    m_currentViewId = NoView;
 }
 
 void CUIController::UpdateUI(UpdateKind kind, const std::wstring& document)
@@ -49,7 +64,8 @@ void CUIController::UpdateUI(UpdateKind kind, const std::wstring& document)
         ReadPermissions(document);
     if (m_editModel)
         m_editModel->UpdateUI(kind, document);
-    m_areas.status.UpdateUI(kind, document);
+    if (m_window)
+        m_areas->status.UpdateUI(kind, document);
     for (IApplicationView* view : Views()) {
         if (m_updateAllViews || view == FindView(m_currentViewId))
             view->UpdateUI(static_cast<long>(kind), document);
@@ -64,15 +80,16 @@ void CUIController::ShowHelp(int source, DWORD helpContextId)
 
 void CUIController::OnViewStateChanged(unsigned viewId)
 {
-    m_areas.navigation.OnViewStateChanged(viewId);
+    if (m_window)
+        m_areas->navigation.OnViewStateChanged(viewId);
     if (m_editModel)
         m_editModel->OnViewStateChanged(viewId);
 }
 
 void CUIController::LoadLayout(const std::wstring& layout)
 {
-    if (!layout.empty() && m_areas.splitter.Hwnd())
-        CLayoutDescriptionParser(m_areas.splitter.Hwnd(), *this, m_areas.navigation).Parse(layout);
+    if (!layout.empty() && m_window && m_areas->splitter.Hwnd())
+        CLayoutDescriptionParser(m_areas->splitter.Hwnd(), *this, m_areas->navigation).Parse(layout);
 }
 
 bool CUIController::AddView(unsigned viewId, std::unique_ptr<IApplicationView>&& view)
@@ -87,7 +104,7 @@ void CUIController::RemoveView(unsigned viewId)
     if (!removed)
         return;
     std::shared_ptr<IApplicationView> view = std::move(removed.mapped());
-    if (view->GetHwnd() == m_areas.splitter.RightPane())
+    if (view->GetHwnd() == m_areas->splitter.RightPane())
         SetShownWindow(nullptr);
     if (view->IsActive())
         com::Guard([&] { view->Deactivate(); });
@@ -139,8 +156,8 @@ void CUIController::UpdateView(unsigned viewId, const std::wstring& dataSet)
 
 void CUIController::HideNavigation(bool hide)
 {
-    if (m_editModel)
-        m_areas.splitter.HideLeftPane(hide);
+    if (m_editModel && m_window)
+        m_areas->splitter.HideLeftPane(hide);
 }
 
 std::vector<IApplicationView*> CUIController::Views() const
@@ -153,14 +170,15 @@ std::vector<IApplicationView*> CUIController::Views() const
 
 void CUIController::SetShownWindow(HWND window)
 {
-    m_areas.splitter.SetRightPane(window);
-    m_tabHook.SetPane(ViewSlot, window);
+    m_areas->splitter.SetRightPane(window);
+    if (m_window)
+        m_window->tabs.SetPane(ViewSlot, window);
 }
 
 void CUIController::HideArea(const win::Window& area, bool hide)
 {
     ShowWindow(area.Hwnd(), hide ? SW_HIDE : SW_SHOWNA);
-    m_areas.Layout();
+    m_areas->Layout();
 }
 
 void CUIController::ReadPermissions(const std::wstring& statusDocument)

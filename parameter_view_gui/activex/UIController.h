@@ -6,27 +6,35 @@
 #include "platform/window/TooltipRelay.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace gui {
 
-// Lives as long as the page's window, and after Shutdown until the running handlers have returned.
+// Lives as long as the page, which may get one window after another. The areas and the views belong to a window.
 // Call it only inside a win::HandlerScope.
 class CUIController final : public IUIController, public IInternalUpdateUI {
 public:
+    explicit CUIController(const ITextResource& texts);
     CUIController(HWND page, const ITextResource& texts);
 
-    PageAreas& Areas() { return m_areas; }
+    // The areas of the last window stay, their windows gone, until the next window replaces them: a handler of
+    // theirs that is still running may ask for them. The areas are there only once the page has had a window.
+    void AttachWindow(HWND page);
+    HWND Window() const { return m_window ? m_areas->page : nullptr; }
+    PageAreas& Areas() { return *m_areas; }
+
     void SetEditModel(IUIEditModel* editModel) { m_editModel = editModel; }
     void SetDataSetLocked(bool locked) { m_dataSetLocked = locked; }
     void SetPrivateDialogEnabled(bool enabled) { m_privateDialogEnabled = enabled; }
     void SetUserLevel(const std::wstring& level);
     void PlaceSplitterBar();
+    // The window is being destroyed. What its controls do from now on no longer reaches the edit model.
     void Shutdown();
 
     void UpdateUI(UpdateKind kind, const std::wstring& document) override;
 
-    bool HandleEvent(CUIEventBase& event) override { return m_editModel && m_editModel->Dispatch(event); }
+    bool HandleEvent(CUIEventBase& event) override { return m_window && m_editModel && m_editModel->Dispatch(event); }
     bool IsEditAllowed() const override { return !m_editModel || m_editModel->IsEditAllowed(); }
     const ITextResource& GetTextProvider() const override { return m_texts; }
     void ShowHelp(int source, DWORD helpContextId) override;
@@ -42,16 +50,16 @@ public:
     void UpdateView(unsigned viewId, const std::wstring& dataSet) override;
     void SetUpdateAllViews(bool all) override { m_updateAllViews = all; }
 
-    IIdentificationArea& GetIdentificationArea() override { return m_areas.identification; }
-    IActionArea& GetActionArea() override { return m_areas.actions; }
-    IStatusArea& GetStatusArea() override { return m_areas.status; }
-    IToolbarArea& GetToolbarArea() override { return m_areas.toolbar; }
-    INavigationArea& GetNavigationArea() override { return m_areas.navigation; }
+    IIdentificationArea& GetIdentificationArea() override { return m_areas->identification; }
+    IActionArea& GetActionArea() override { return m_areas->actions; }
+    IStatusArea& GetStatusArea() override { return m_areas->status; }
+    IToolbarArea& GetToolbarArea() override { return m_areas->toolbar; }
+    INavigationArea& GetNavigationArea() override { return m_areas->navigation; }
 
-    void HideActionArea(bool hide) override { HideArea(m_areas.actions, hide); }
-    void HideToolbar(bool hide) override { HideArea(m_areas.toolbar, hide); }
+    void HideActionArea(bool hide) override { HideArea(m_areas->actions, hide); }
+    void HideToolbar(bool hide) override { HideArea(m_areas->toolbar, hide); }
     void HideNavigation(bool hide) override;
-    bool IsNavigationHidden() const override { return m_areas.splitter.IsLeftPaneHidden(); }
+    bool IsNavigationHidden() const override { return m_areas && m_areas->splitter.IsLeftPaneHidden(); }
     void SetSplitterPosition(int pixels) override { m_splitterPosition = pixels; }
     void SetSplitterProportion(double proportion) override { m_splitterProportion = proportion; }
 
@@ -76,9 +84,14 @@ private:
     bool m_updateAllViews = false;
     unsigned m_currentViewId = NoView;
 
-    win::PaneTabHook m_tabHook;
-    win::TooltipRelay m_tooltipRelay;
-    PageAreas m_areas;
+    // What the page's thread watches for the window while it lives.
+    struct WindowHooks {
+        win::PaneTabHook tabs;
+        win::TooltipRelay tooltips;
+    };
+
+    std::optional<WindowHooks> m_window;
+    std::shared_ptr<PageAreas> m_areas;
     std::map<unsigned, std::unique_ptr<IApplicationView>> m_views;
 };
 

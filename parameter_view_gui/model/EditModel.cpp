@@ -31,9 +31,17 @@ void CEditModel::Initialize(IUIController& controller, IUnknown* dtm, const std:
 
 void CEditModel::Start()
 {
-    LoadLayout();
+    m_layout = GetItem(L"LayoutDescription").value_or(EmptyLayout);
+}
+
+// A layout that breaks off leaves the views before the fault, and the user still gets the buttons to close the page.
+// Later windows show the data set as the DTM's notifications have kept it.
+void CEditModel::FillWindow()
+{
+    com::Guard([&] { m_controller->LoadLayout(m_layout); });
     FillAreas();
-    ReadCompleteDataSet();
+    if (!std::exchange(m_hasReadDataSet, true))
+        ReadCompleteDataSet();
     m_controller->ShowView(FirstView);
 }
 
@@ -74,13 +82,6 @@ bool CEditModel::OnTextDataSet(CTextDataSetEvent& event)
         return false;
     ReadCompleteDataSet();
     return true;
-}
-
-// A layout that breaks off leaves the views before the fault, and the user still gets the buttons to close the page.
-void CEditModel::LoadLayout()
-{
-    const std::wstring layout = GetItem(L"LayoutDescription").value_or(EmptyLayout);
-    com::Guard([&] { m_controller->LoadLayout(layout); });
 }
 
 void CEditModel::FillAreas()

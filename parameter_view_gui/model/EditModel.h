@@ -14,6 +14,7 @@ class CEditModel final : public IUIEditModel, private IUIEventCallback {
 public:
     void Initialize(IUIController& controller, IUnknown* dtm, const std::wstring& invokeId) override;
     void Start() override;
+    void FillWindow() override;
     void ReleaseServices() override { m_services = nullptr; }
 
     bool Dispatch(CUIEventBase& event) override { return event.Accept(*this); }
@@ -25,7 +26,6 @@ private:
     bool OnViewActivated(CViewActivatedEvent& event) override;
     bool OnTextDataSet(CTextDataSetEvent& event) override;
 
-    void LoadLayout();
     void FillAreas();
     void ReadCompleteDataSet();
     void RefreshView();
@@ -40,6 +40,8 @@ private:
     IUIController* m_controller = nullptr;
     com::Ptr<IDTMBaseServices> m_services;
     std::wstring m_invokeId;
+    std::wstring m_layout;
+    bool m_hasReadDataSet = false;
     std::wstring m_completeDataSet;
 };
 

@@ -11,7 +11,10 @@ namespace gui {
 class IUIEditModel : public IInternalUpdateUI {
 public:
     virtual void Initialize(IUIController& controller, IUnknown* dtm, const std::wstring& invokeId) = 0;
+    // Reads the layout, once in the page's life: the DTM drops the edits that it keeps whenever its layout is read.
     virtual void Start() = 0;
+    // Builds the views and fills the areas of the page's window, which may be made anew, from what the page holds.
+    virtual void FillWindow() = 0;
     virtual void ReleaseServices() = 0;
 
     virtual bool Dispatch(CUIEventBase& event) = 0;

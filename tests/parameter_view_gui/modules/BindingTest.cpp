@@ -7,6 +7,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Pair;
 
 using Binding = PageFixture;
 
@@ -101,6 +102,34 @@ TEST_F(Binding, ThePageAppearsWheneverItsWindowDoes)
         EXPECT_FALSE(window.Site().IsUIActive() || window.Site().IsInPlaceActive());
     }
     EXPECT_EQ(dtm->lockCount, 1);
+}
+
+TEST_F(Binding, AWindowMadeAnewShowsThePendingEditsAndTheDataSetOfNotificationsMeanwhile)
+{
+    PageWindow& window = Open();
+    user::Overwrite(Field(L"Address"), L"9");
+    user::Press(VK_TAB);
+    Succeed(Require<IOleInPlaceObject>(window.Control())->InPlaceDeactivate());
+    dtm->calls.clear();
+    dtm->stored[L"deviceTag"] = L"FT-102";
+    EXPECT_EQ(dtm->Notify(DataSetNotification, L""), S_OK);
+
+    Succeed(window.Control()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+    page = window.ControlWindow();
+    EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
+    EXPECT_EQ(user::StateIconNumber(page, L"Address"), ModifiedIcon);
+    EXPECT_EQ(win::GetText(Field(L"Tag")), L"FT-102");
+    std::erase_if(dtm->calls, [](const std::wstring& call) { return call.starts_with(L"GetText "); });
+    EXPECT_THAT(dtm->calls, ElementsAre(L"GetItem CompleteDataSet", L"GetDTMInfo"));
+    EXPECT_EQ(dtm->lockCount, 1);
+    user::Click(Button(L"Apply"));
+    EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"deviceAddress", L"9"), Pair(L"deviceTag", L"FT-102")));
+
+    window.Close();
+    dtm->calls.clear();
+    Open();
+    EXPECT_THAT(dtm->calls, Contains(L"GetItem LayoutDescription"));
+    EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
 }
 
 TEST_F(Binding, TheOptionalInterfacesTakePrecedence)

@@ -81,6 +81,45 @@ TEST_F(Lifetime, OpeningAndClosingLeaksNothingAndTheDllUnloads)
     visit();
 }
 
+// As a frame does that docks the page elsewhere while the page waits for the DTM.
+TEST_F(Lifetime, AWindowMadeAnewInsideAnyCallToTheDtmIsBuiltOnceFromWhatTheDtmHolds)
+{
+    Watchdog::Allow(std::chrono::minutes(5));
+    const auto count = [&](const std::wstring& call) { return std::ranges::count(dtm->calls, call); };
+    for (size_t remadeAt = 1;; ++remadeAt) {
+        SCOPED_TRACE(remadeAt);
+        dtm = MakeDtm(ProfibusHeadPage());
+        bool remade = false;
+        PageWindow window(dtm->progId);
+        const com::Ptr<IOleObject> control = window.Control(); // also while the window closes it
+        dtm->onCall = [&](const std::wstring&) {
+            if (dtm->calls.size() == remadeAt) {
+                remade = true;
+                Succeed(Require<IOleInPlaceObject>(control.Get())->InPlaceDeactivate());
+                Succeed(control->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+            }
+            return S_OK;
+        };
+        EXPECT_TRUE(window.Init(L"id", FunctionCallDocument(1), Unknown(dtm)));
+        page = window.ControlWindow();
+        user::Overwrite(Field(L"Address"), L"9");
+        user::Press(VK_TAB);
+
+        page = window.ControlWindow();
+        const bool sent = dtm->pending.contains(L"deviceAddress");
+        EXPECT_EQ(win::GetText(Field(L"Address")), sent ? L"9" : L"5");
+        EXPECT_EQ(user::FindAll(page, WC_BUTTONW).size(), 3U);
+        EXPECT_EQ(count(L"GetItem LayoutDescription"), 1);
+        EXPECT_EQ(count(L"RegisterActiveXControl HalvexDTMGUI.ParameterView id"), 1);
+        EXPECT_TRUE(user::CanEdit(Field(L"Address")));
+        window.Close();
+        EXPECT_EQ(dtm->lockCount, 0);
+        if (!remade)
+            break;
+    }
+    EXPECT_TRUE(CanUnload(DllName));
+}
+
 enum class Ending { Close, DropEveryReference, DestroyTheWindow };
 
 void PrintTo(Ending ending, std::ostream* stream)

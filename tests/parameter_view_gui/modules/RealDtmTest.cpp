@@ -101,6 +101,27 @@ TEST_P(RealDtm, ApplyStoresAValidValueAndNeverAnInvalidOne)
     EXPECT_EQ(dtm.Save(), applied);
 }
 
+// A frame that docks the page elsewhere deactivates it and shows it again, and the page gets a new window.
+TEST_P(RealDtm, AWindowMadeAnewShowsWhatWasTypedAndApplyStoresIt)
+{
+    dtm.StartNew();
+    PageWindow& window = Open(dtm);
+    user::Overwrite(Address(), product.typed);
+    user::Press(VK_TAB);
+    Succeed(Require<IOleInPlaceObject>(window.Control())->InPlaceDeactivate());
+    Succeed(window.Control()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+    page = window.ControlWindow();
+    PumpPending();
+    EXPECT_EQ(win::GetText(Address()), product.typed);
+    EXPECT_EQ(user::StateIconNumber(page, product.label), ModifiedIcon);
+    user::Click(user::Button(page, L"Apply"));
+    window.Close();
+
+    Open(dtm);
+    EXPECT_EQ(win::GetText(Address()), product.typed);
+    EXPECT_EQ(user::StateIconNumber(page, product.label), NormalIcon);
+}
+
 TEST_P(RealDtm, AnObserverAndALockedDataSetGetAReadOnlyPage)
 {
     dtm.StartNew(UserLevel::Observer);
