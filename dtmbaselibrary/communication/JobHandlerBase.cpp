@@ -39,14 +39,16 @@ CJobHandlerBase::~CJobHandlerBase()
 
 void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 {
-    const auto run = [this, &owner](void (IJob::*step)()) {
-        return [this, owner, step](const std::shared_ptr<IJob>& job) {
+    const auto run = [this, &owner](void (IJob::*step)(), void (CJobHandlerBase::*after)()) {
+        return [this, owner, step, after](const std::shared_ptr<IJob>& job) {
             const std::shared_ptr<void> alive = owner.lock();
             Guarded([&] { std::invoke(step, *job); });
+            if (after)
+                Guarded([&] { std::invoke(after, *this); });
         };
     };
-    m_executeQueue.Start(run(&IJob::Execute));
-    m_finishingQueue.Start(run(&IJob::Finish));
+    m_executeQueue.Start(run(&IJob::Execute, &CJobHandlerBase::OnJobExecuted));
+    m_finishingQueue.Start(run(&IJob::Finish, nullptr));
 }
 
 void CJobHandlerBase::Stop(NotifyRequesters notify)
