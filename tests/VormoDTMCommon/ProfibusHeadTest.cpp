@@ -141,6 +141,15 @@ TEST_F(ProfibusHeadDtm, AParentThatFailsOneRequestCostsOneAttempt)
     }
 }
 
+TEST_F(ProfibusHeadDtm, ACommandGoesOnWhereTheParentKeepsTheConnectionBetweenTwoAttempts)
+{
+    Connect();
+    parent->Script({Manner::Refuse, Manner::CommunicationError});
+    EXPECT_THAT(Echo(), CarriesData(Data));
+    ExpectTraffic("WDWR", 1);
+    EXPECT_EQ(dtm.State(), L"Online");
+}
+
 TEST_F(ProfibusHeadDtm, AConnectThatTheParentSpoilsLeavesTheDtmOffline)
 {
     for (const Manner manner :
