@@ -50,11 +50,14 @@ CHartJobDisconnect::CHartJobDisconnect(IJobEnvironment& environment, const std::
 
 void CHartJobDisconnect::DoExecute(CConnection& connection)
 {
-    if (GetEnvironment().GetConnectionList().GetCount() <= 1) {
+    if (GetEnvironment().GetConnectionList().GetCount() <= 1)
         OnLastConnection();
-        GoOffline(GetEnvironment().GetDTMStatus());
-    }
     PostResponse(CHartXMLBuilder::CreateDisconnectResponse(connection.GetId()));
+}
+
+void CHartJobDisconnect::OnLastConnection()
+{
+    GoOffline(GetEnvironment().GetDTMStatus());
 }
 
 CHartJobTransaction::CHartJobTransaction(IJobEnvironment& environment, const std::wstring& invokeId,

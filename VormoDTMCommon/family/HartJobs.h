@@ -28,8 +28,8 @@ public:
     CHartJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId, const std::wstring& request);
 
 protected:
-    // Before the DTM goes offline; may fail the request.
-    virtual void OnLastConnection() {}
+    // Takes the DTM offline.
+    virtual void OnLastConnection();
 
 private:
     void DoExecute(CConnection& connection) final;

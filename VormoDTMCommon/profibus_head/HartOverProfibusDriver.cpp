@@ -49,7 +49,14 @@ bool HartOverProfibusDriver::TestConnection()
 
 bool HartOverProfibusDriver::Disconnect()
 {
-    m_dpv1.Disconnect();
+    try {
+        m_dpv1.Disconnect();
+    } catch (const CBaseException& error) {
+        // The parent has kept the connection, and said why in a document that is no answer for a child.
+        if (error.GetErrorCode() != ErrorCode::FdtCommunicationError)
+            throw;
+        LogException(m_status.GetTag(), error);
+    }
     return !m_dpv1.IsConnected();
 }
 

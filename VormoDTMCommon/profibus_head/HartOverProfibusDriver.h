@@ -18,7 +18,8 @@ public:
     std::optional<HartReply> SendCommand(const ChannelAddress& channel, ByteSpan hartFrame);
 
     bool IsConnected() const { return m_dpv1.IsConnected(); }
-    // Both leave the connection closed, and throw when there is none to close.
+    // Both close the connection, and throw when there is none to close. The parent may keep it: Disconnect is then
+    // false.
     bool TestConnection();
     bool Disconnect();
 

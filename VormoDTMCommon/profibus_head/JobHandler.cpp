@@ -19,37 +19,20 @@ std::optional<HartIdentity> IdentifyInstrument(HartOverProfibusDriver& driver, c
         driver.SendCommand(channel, BuildHartRequest(PollingAddress, HartIdentifyCommand).value()));
 }
 
-// A connection to the parent that no child holds would keep the DTM online, and nothing else would end it.
-void EndUnusedConnection(HartOverProfibusDriver& driver, IJobEnvironment& environment)
-{
-    if (environment.GetConnectionList().GetCount() == 0 && driver.IsConnected())
-        LogErrors(environment.GetTag(), "", [&] { driver.Disconnect(); });
-}
-
 class CCommJobConnect final : public Driven<CHartJobConnect> {
     using CDrivenJob::CDrivenJob;
 
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
-        if (!instrument)
-            EndUnusedConnection(Driver(), GetEnvironment());
-        return instrument;
+        return IdentifyInstrument(Driver(), channel);
     }
 };
 
 class CCommJobDisconnect final : public Driven<CHartJobDisconnect> {
     using CDrivenJob::CDrivenJob;
 
-    // A failed command of another child may have ended the connection to the parent already.
-    void OnLastConnection() override
-    {
-        if (!Driver().IsConnected() || Driver().Disconnect())
-            return;
-        const CLocation location = "CCommJobDisconnect::DoExecute";
-        GetLogger().Log(LogLevel::Error, GetEnvironment().GetTag(), location, L"Disconnect failed.");
-        ThrowCommunicationError(location, CommunicationError::NoConnection, GetEnvironment());
-    }
+    // The DTM's state follows the connection to the parent, which the handler ends after this job.
+    void OnLastConnection() override {}
 };
 
 class CCommJobTransaction final : public Driven<CHartJobTransaction> {
@@ -64,7 +47,7 @@ class CCommJobTransaction final : public Driven<CHartJobTransaction> {
 
         for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
             std::optional<HartReply> reply = Driver().SendCommand(channel, *frame);
-            EndIfAborted(location);
+            StopIfAborted(location);
             if (reply && reply->IsCommandResponse())
                 return std::move(*reply);
             Driver().Disconnect();
@@ -74,15 +57,11 @@ class CCommJobTransaction final : public Driven<CHartJobTransaction> {
         ThrowCommunicationError(location, CommunicationError::NoConnection, GetEnvironment());
     }
 
-    // An abort between two attempts finds no connection to the parent, so the one made since has to be ended here.
-    void EndIfAborted(const CLocation& location)
+    // The requester has gone: its answer would reach nobody.
+    void StopIfAborted(const CLocation& location)
     {
-        const CConnectionList& connections = GetEnvironment().GetConnectionList();
-        if (connections.Contains(GetCommunicationReference()))
-            return;
-        if (connections.GetCount() == 0)
-            Driver().SendAbortDocument();
-        ThrowCommunicationError(location, CommunicationError::Abort, GetEnvironment());
+        if (!GetEnvironment().GetConnectionList().Contains(GetCommunicationReference()))
+            ThrowCommunicationError(location, CommunicationError::Abort, GetEnvironment());
     }
 };
 
@@ -92,9 +71,7 @@ class CCommJobScan final : public Driven<CHartJobScan> {
     bool TestConnection(const ChannelAddress&) override { return Driver().TestConnection(); }
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
-        EndUnusedConnection(Driver(), GetEnvironment());
-        return instrument;
+        return IdentifyInstrument(Driver(), channel);
     }
 };
 
@@ -133,12 +110,45 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
+// A job may be waiting for the parent on a connection that nobody holds any more, so an abort can't wait for it.
 void CJobHandler::AbortConnection(const std::wstring&)
+{
+    EndUnusedConnection(Ending::Abort);
+}
+
+// A job's answer waits until the connection to the parent is settled, so that the requester finds the DTM in the
+// state that goes with it.
+void CJobHandler::QueueFinish(std::shared_ptr<IJob> job)
+{
+    m_answered.push_back(std::move(job));
+}
+
+void CJobHandler::OnJobExecuted()
+{
+    LogErrors(GetTag(), "", [this] { EndUnusedConnection(Ending::Disconnect); });
+    for (std::shared_ptr<IJob>& job : std::exchange(m_answered, {}))
+        CJobHandlerBase::QueueFinish(std::move(job));
+}
+
+// The one place that ends the connection to the parent: with the last child that holds one, whatever became of the
+// job that let it go, or of the parent's answer. Only the execute worker may disconnect; anyone may abort.
+void CJobHandler::EndUnusedConnection(Ending ending)
 {
     if (GetConnectionList().GetCount() > 0)
         return;
+    if (ending == Ending::Disconnect && (m_driver.GetCommunicationReference().empty() || TryDisconnect()))
+        return;
     GoOffline(GetDTMStatus());
     m_driver.SendAbortDocument();
+}
+
+bool CJobHandler::TryDisconnect()
+{
+    bool disconnected = false;
+    LogErrors(GetTag(), "", [&] { disconnected = m_driver.Disconnect(); });
+    if (!disconnected)
+        GetLogger().Log(LogLevel::Error, GetTag(), "CJobHandler::EndUnusedConnection", L"Disconnect failed.");
+    return disconnected;
 }
 
 } // namespace profibus_head

@@ -18,6 +18,13 @@ public:
         return m_status ? m_status->GetTag() : m_lastTag;
     }
 
+    // False once the handler has been destroyed.
+    bool HandlerLives() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_status != nullptr;
+    }
+
     void Withdraw() noexcept
     {
         const std::scoped_lock lock(m_mutex);
@@ -70,14 +77,18 @@ CJobHandlerBase::~CJobHandlerBase()
 
 void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 {
-    const auto run = [this, &owner](void (IJob::*step)()) {
-        return [tag = m_tagSource, owner, step](const std::shared_ptr<IJob>& job) {
+    const auto run = [this, &owner](void (IJob::*step)(), void (CJobHandlerBase::*after)()) {
+        return [handler = this, tag = m_tagSource, owner, step, after](const std::shared_ptr<IJob>& job) {
             const std::shared_ptr<void> alive = owner.lock();
-            LogErrors([&] { return tag->Get(); }, "", [&] { std::invoke(step, *job); });
+            const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
+            guarded([&] { std::invoke(step, *job); });
+            // A job that released the DTM may have destroyed the handler with it.
+            if (after && tag->HandlerLives())
+                guarded([&] { std::invoke(after, *handler); });
         };
     };
-    m_executeQueue.Start(run(&IJob::Execute));
-    m_finishingQueue.Start(run(&IJob::Finish));
+    m_executeQueue.Start(run(&IJob::Execute, &CJobHandlerBase::OnJobExecuted));
+    m_finishingQueue.Start(run(&IJob::Finish, nullptr));
 }
 
 void CJobHandlerBase::Stop(NotifyRequesters notify)

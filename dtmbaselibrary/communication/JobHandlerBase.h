@@ -60,6 +60,8 @@ protected:
     virtual void OnAbortConnection() {}
     virtual void OnStopped() {}
     virtual void OnQueuesPaused() {}
+    // On the execute worker after each job, however it ended.
+    virtual void OnJobExecuted() {}
 
 private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;

@@ -16,6 +16,15 @@ using testing::IsEmpty;
 
 const Bytes Data{0xCA, 0xFE};
 
+// A read answer with one hexadecimal digit too many, which no conversion takes.
+std::wstring WithAnOddDigit(std::wstring response)
+{
+    const std::wstring attribute = L"byteArray='";
+    if (const size_t start = response.find(attribute); start != std::wstring::npos)
+        response.insert(response.find(L'\'', start + attribute.size()), L"0");
+    return response;
+}
+
 class ProfibusHeadDtm : public InProcessDtm<profibus_head::VormoGatewayBase> {
 protected:
     ProfibusHeadDtm()
@@ -37,6 +46,16 @@ protected:
     {
         EXPECT_EQ(parent->TakeTraffic(), traffic);
         EXPECT_EQ(clock.TakeMillisecondsSlept(), pauses * 300);
+    }
+
+    // The states that the DTM has told the frame of since the last call.
+    std::vector<std::wstring> TakeStates()
+    {
+        std::vector<std::wstring> states;
+        for (const FrameCall& call : frame.Calls(Call::OnStateTransition))
+            states.push_back(ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine"));
+        frame.ClearCalls();
+        return states;
     }
 
     Request HoldACommand()
@@ -141,6 +160,15 @@ TEST_F(ProfibusHeadDtm, AParentThatFailsOneRequestCostsOneAttempt)
     }
 }
 
+TEST_F(ProfibusHeadDtm, ACommandGoesOnWhereTheParentKeepsTheConnectionBetweenTwoAttempts)
+{
+    Connect();
+    parent->Script({Manner::Refuse, Manner::CommunicationError});
+    EXPECT_THAT(Echo(), CarriesData(Data));
+    ExpectTraffic("WDWR", 1);
+    EXPECT_EQ(dtm.State(), L"Online");
+}
+
 TEST_F(ProfibusHeadDtm, AConnectThatTheParentSpoilsLeavesTheDtmOffline)
 {
     for (const Manner manner :
@@ -160,6 +188,51 @@ TEST_F(ProfibusHeadDtm, AConnectThatTheParentSpoilsLeavesTheDtmOffline)
     EXPECT_EQ(parent->TakeTraffic(), "CWRD");
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
     EXPECT_THAT(child.Connect(), IsResponse());
+}
+
+TEST_F(ProfibusHeadDtm, AConnectOrAScanThatCantReadTheInstrumentEndsTheConnectionToTheParent)
+{
+    parent->Spoil(WithAnOddDigit);
+    EXPECT_THAT(child.Connect(), IsCommunicationError(L"unknownError"));
+    EXPECT_EQ(parent->TakeTraffic(), "CWRD");
+    EXPECT_THAT(TakeStates(), ElementsAre(L"goingOnline", L"online", L"goingOffline", L"communicationSet"));
+
+    EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+    EXPECT_EQ(parent->TakeTraffic(), "CDCWRD");
+    EXPECT_THAT(TakeStates(), ElementsAre(L"goingOnline", L"online", L"goingOffline", L"communicationSet",
+                                          L"goingOnline", L"online", L"goingOffline", L"communicationSet"));
+
+    parent->Spoil({});
+    EXPECT_THAT(child.Connect(), IsResponse());
+    EXPECT_EQ(dtm.State(), L"Online");
+}
+
+TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAndTheDtmGoesOfflineWhateverTheParentDoesWithTheDisconnect)
+{
+    const struct {
+        Manner manner;
+        const char* traffic;
+        std::vector<std::wstring> states;
+    } cases[] = {
+        {Manner::CommunicationError, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
+        {Manner::Refuse, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
+        {Manner::Fail, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
+        {Manner::Rubbish, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
+        {Manner::ErrorCode, "D", {L"goingOffline", L"communicationSet"}},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(int(expected.manner));
+        Connect();
+        TakeStates();
+        parent->Script({expected.manner});
+        const Answer answer = child.Disconnect();
+        EXPECT_THAT(answer, IsResponse());
+        EXPECT_THAT(answer.document, HasText(L"FDTHARTCommunicationSchema"));
+        EXPECT_EQ(parent->TakeTraffic(), expected.traffic);
+        EXPECT_EQ(TakeStates(), expected.states);
+        EXPECT_EQ(log.Count(LogLevel::Error, L"Disconnect failed."), &expected - cases + 1U);
+    }
 }
 
 TEST_F(ProfibusHeadDtm, DataThatFitsNoFrameIsNotSent)
@@ -212,7 +285,7 @@ TEST_F(ProfibusHeadDtm, AnAbortBetweenTwoAttemptsLeavesNoConnectionBehind)
     child.Abort();
     parent->AnswerHeld();
     EXPECT_THAT(sibling.Connect(), IsResponse());
-    EXPECT_EQ(parent->TakeTraffic(), "WDCWRACWR");
+    EXPECT_EQ(parent->TakeTraffic(), "WDCWRDCWR");
 }
 
 TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
