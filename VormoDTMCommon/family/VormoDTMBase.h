@@ -34,8 +34,9 @@ protected:
     virtual void DescribeDeviceType(CDeviceType& deviceType) const = 0;
     virtual std::wstring GetControlsLayoutXML() const = 0;
     virtual void WriteViewData(CViewDataDocument& document) const = 0;
-    // On the release thread.
-    virtual void StopCommunication() { GetJobHandler().Stop(); }
+    // On the release thread. A child that wasn't told would wait for ever for a request that is dropped here, and keep
+    // its dead connection.
+    virtual void StopCommunication() { GetJobHandler().Stop(NotifyRequesters::Yes); }
 
     void Persist(CStringObject& object, const std::wstring& defaultValue);
     void SetTag(const std::wstring& tag) { m_tag.SetValue(tag); }

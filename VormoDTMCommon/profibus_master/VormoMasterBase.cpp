@@ -38,10 +38,4 @@ std::wstring VormoMasterBase::GetControlsLayoutXML() const
     return GetConnectionLayoutXML() + IdentificationControlsXML(FirstFreeControlId);
 }
 
-// A head that wasn't told would wait for ever for a request that is dropped here, and keep its dead connection.
-void VormoMasterBase::StopCommunication()
-{
-    m_jobHandler.Stop(NotifyRequesters::Yes);
-}
-
 } // namespace profibus_master

@@ -17,7 +17,6 @@ private:
     EthernetDriverBase& GetDriver() override { return m_driver; }
     void DescribeDeviceType(CDeviceType& deviceType) const override;
     std::wstring GetControlsLayoutXML() const override;
-    void StopCommunication() override;
 
     ProfibusOverEthernetDriver m_driver;
     CJobHandler m_jobHandler;

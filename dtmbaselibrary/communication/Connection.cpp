@@ -30,3 +30,15 @@ void CConnection::DetachFromThread()
     m_attachedThread = 0;
     m_attached.Reset();
 }
+
+bool CConnection::TakeDisconnect()
+{
+    Stage open = Stage::Open;
+    return m_stage.compare_exchange_strong(open, Stage::Disconnecting);
+}
+
+void CConnection::GiveBackDisconnect()
+{
+    Stage disconnecting = Stage::Disconnecting;
+    m_stage.compare_exchange_strong(disconnecting, Stage::Open);
+}

@@ -3,6 +3,7 @@
 #include "dtmbaselibrary/foundation/GIT.h"
 #include "platform/idl/Fdt.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -26,9 +27,16 @@ public:
     DWORD AttachToThread();
     void DetachFromThread();
 
-    // From the moment that its disconnect has been carried out, or its loss reported.
-    bool IsClosing() const { return m_closing; }
-    void SetClosing() { m_closing = true; }
+    // A connection ends in the order of its requests: its disconnect is the last one that it takes, and those taken
+    // before are carried out and answered ahead of it. So a request is refused, or answered once, or ends with its
+    // connection in an abort.
+    bool TakesRequests() const { return m_stage == Stage::Open; }
+    // False when another disconnect came first. A disconnect that is refused after all gives the connection back.
+    bool TakeDisconnect();
+    void GiveBackDisconnect();
+    // From the moment that its disconnect has been carried out, or its loss reported: nothing of it is left to do.
+    bool IsClosing() const { return m_stage == Stage::Closing; }
+    void SetClosing() { m_stage = Stage::Closing; }
 
 private:
     CGlobalInterface<IFdtCommunicationEvents> m_requester;
@@ -36,5 +44,6 @@ private:
     std::map<std::wstring, std::wstring> m_values;
     com::Ptr<IFdtCommunicationEvents> m_attached;
     std::atomic<DWORD> m_attachedThread = 0;
-    std::atomic<bool> m_closing = false;
+    enum class Stage { Open, Disconnecting, Closing };
+    std::atomic<Stage> m_stage = Stage::Open;
 };

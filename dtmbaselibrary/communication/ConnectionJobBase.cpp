@@ -15,14 +15,15 @@ void CConnectionJobBase::InitializeAt(const CLocation& location, const std::wstr
         throw CBaseException(location, ErrorCode::InvalidArgument);
     SetInvokeId(location, invokeId);
     m_reference = reference;
-    if (!GetEnvironment().GetConnectionList().Contains(reference))
+    const std::shared_ptr<CConnection> connection = GetEnvironment().GetConnectionList().Find(reference);
+    if (!connection || !Take(connection))
         throw CBaseException(location, ErrorCode::InvalidCommunicationReference);
 }
 
 void CConnectionJobBase::ExecuteAt(const CLocation& location)
 {
     const std::shared_ptr<CConnection> connection = GetEnvironment().GetConnectionList().Find(m_reference);
-    if (!connection || connection->IsClosing())
+    if (!connection) // lost, and its requester told, since it took the request
         return;
     const CBaseException error = CollectErrors(location, [&] { DoExecute(*connection); });
     if (error.IsSet())

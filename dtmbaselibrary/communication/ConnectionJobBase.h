@@ -17,7 +17,9 @@ protected:
     virtual void DoExecute(CConnection& connection) = 0;
     virtual void PostResponse(std::wstring response) { QueueResponse(std::move(response)); }
 
+    // Refuses the request unless the connection takes it.
     void InitializeAt(const CLocation& location, const std::wstring& invokeId, const std::wstring& reference);
+    virtual bool Take(const std::shared_ptr<CConnection>& connection) { return connection->TakesRequests(); }
     void ExecuteAt(const CLocation& location);
     void Deliver(const CConnection& connection, Event event) const;
 

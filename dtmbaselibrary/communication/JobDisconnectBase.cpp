@@ -5,8 +5,23 @@ void CJobDisconnectBase::InitializeBase(const std::wstring& invokeId, const std:
     InitializeAt("CJobDisconnectBase::InitializeBase", invokeId, reference);
 }
 
+CJobDisconnectBase::~CJobDisconnectBase()
+{
+    if (const std::shared_ptr<CConnection> connection = m_taken.lock())
+        connection->GiveBackDisconnect();
+}
+
+bool CJobDisconnectBase::Take(const std::shared_ptr<CConnection>& connection)
+{
+    if (!connection->TakeDisconnect())
+        return false;
+    m_taken = connection;
+    return true;
+}
+
 void CJobDisconnectBase::Execute()
 {
+    m_taken.reset();
     ExecuteAt("CJobDisconnectBase::Execute");
 }
 

@@ -174,6 +174,15 @@ TEST_F(JobHandler, ARequestThatWillNeverBeAnsweredIsRefused)
     EXPECT_FALSE(withoutJobs.SubTopologyScanRequest(L"1", nullptr));
 }
 
+TEST_F(JobHandler, ADisconnectThatIsRefusedLeavesItsConnectionOpen)
+{
+    const auto child = ConnectedChild();
+    const std::wstring request = L"<A unreadable='' communicationReference='" + child->Reference() + L"'/>";
+    EXPECT_FALSE(handler->DisconnectRequest(L"1", request, nullptr));
+    EXPECT_TRUE(child->Command(1).Ok());
+    EXPECT_TRUE(child->Disconnect().Ok());
+}
+
 TEST_F(JobHandler, AChildsAbortEndsItsOwnRequestsSilently)
 {
     const auto child = ConnectedChild();

@@ -45,6 +45,8 @@ public:
         : CJobDisconnectBase(handler), m_handler(handler)
     {
         InitializeBase(invokeId, request.GetCommunicationReference());
+        if (request.Contains(L"/*/@unreadable"))
+            throw CBaseException("DisconnectJob", ErrorCode::InvalidXmlFormat);
     }
 
 private:

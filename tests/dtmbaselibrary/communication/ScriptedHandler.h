@@ -8,6 +8,7 @@
 #include <functional>
 
 // A job handler for a HART device that answers every request at once, unless its script throws or waits.
+// It refuses a disconnect whose request has an attribute "unreadable", once the request has been taken.
 class ScriptedHandler : public CJobHandlerBase {
 public:
     // Runs on the execute worker. The reference is empty for a scan.

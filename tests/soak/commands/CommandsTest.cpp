@@ -20,12 +20,17 @@ constexpr Fault QuickFaults[] = {
 };
 
 struct Tally {
-    size_t sent = 0, right = 0, failed = 0, aborted = 0;
+    size_t sent = 0, right = 0, failed = 0, aborted = 0, refusedAfterDisconnect = 0;
 
     size_t Ended() const { return right + failed + aborted; }
 };
 
-// A child that always has one request under way. Each command carries its own number, which the instrument echoes.
+enum class Kind { Connect, Command, Disconnect };
+
+// A child that always has a request under way. Each command carries its own number, which the instrument echoes.
+// Now and then it disconnects and sends one more command straight after, which must be refused.
+//
+// Each request that is accepted ends once: in its answer, or with its connection in an abort notice.
 class Talker {
 public:
     Talker(Frame& frame, const com::Ptr<IFdtChannel>& channel, bool ownThread)
@@ -33,14 +38,21 @@ public:
     {}
 
     // Takes what has come and sends the next request, if there is to be one.
-    void Step(Tally& tally, bool sendMore)
+    void Step(Tally& tally, Dice& dice, bool sendMore)
     {
-        if (m_request && m_child.IsAnswered(*m_request))
-            Take(m_child.Await(*std::exchange(m_request, std::nullopt)), tally);
-        else if (m_connected && std::ranges::count(m_child.Aborts(), m_child.Reference()) > 0)
+        std::erase_if(m_pending, [&](const Pending& pending) {
+            if (!m_child.IsAnswered(pending.request))
+                return false;
+            Take(pending, m_child.Await(pending.request), tally);
+            return true;
+        });
+        if (m_connected && std::ranges::count(m_child.Aborts(), m_child.Reference()) > 0) {
+            for (const Pending& pending : m_pending)
+                m_abortedByNotice.push_back(pending.request);
             LoseConnection(tally);
-        if (!m_request && sendMore)
-            Send(tally);
+        }
+        if (m_pending.empty() && sendMore)
+            Send(tally, dice);
     }
 
     void Abort(Tally& tally)
@@ -51,43 +63,82 @@ public:
         LoseConnection(tally);
     }
 
+    bool IsIdle() const { return m_pending.empty(); }
     std::vector<Answer> StrayAnswers() const { return m_child.StrayAnswers(); }
-
-private:
-    void Send(Tally& tally)
+    // Those that ended in an abort notice and were answered all the same.
+    size_t AnsweredAfterAbort() const
     {
-        const std::string number = std::to_string(tally.sent);
-        m_data.assign(number.begin(), number.end());
-        const Request request = m_connected ? m_child.BeginCommand(hart_command::Echo, m_data) : m_child.BeginConnect();
-        if (!request.accepted) // while its head is between two connections to the master
-            return;
-        m_request = request;
-        tally.sent += m_connected ? 1 : 0;
+        return std::ranges::count_if(m_abortedByNotice, [&](const Request& each) { return m_child.IsAnswered(each); });
     }
 
-    void Take(const Answer& answer, Tally& tally)
+private:
+    struct Pending {
+        Kind kind;
+        Request request;
+        Bytes data;
+    };
+
+    void Send(Tally& tally, Dice& dice)
+    {
+        if (!m_connected) {
+            Begin(Kind::Connect, m_child.BeginConnect());
+        } else if (!dice.OneIn(20)) {
+            SendCommand(tally);
+        } else if (Begin(Kind::Disconnect, m_child.BeginDisconnect())) {
+            SendLateCommand(tally);
+        }
+    }
+
+    void SendLateCommand(Tally& tally)
+    {
+        const Request late = m_child.BeginCommand(hart_command::Echo);
+        EXPECT_FALSE(late.accepted) << "a command after its own disconnect";
+        if (!Begin(Kind::Command, late))
+            ++tally.refusedAfterDisconnect;
+    }
+
+    void SendCommand(Tally& tally)
+    {
+        const std::string number = std::to_string(tally.sent);
+        const Bytes data(number.begin(), number.end());
+        if (Begin(Kind::Command, m_child.BeginCommand(hart_command::Echo, data), data))
+            ++tally.sent;
+    }
+
+    // A request may be refused while its head is between two connections to the master, or being released.
+    bool Begin(Kind kind, const Request& request, Bytes data = {})
+    {
+        if (request.accepted)
+            m_pending.push_back({kind, request, std::move(data)});
+        return request.accepted;
+    }
+
+    void Take(const Pending& pending, const Answer& answer, Tally& tally)
     {
         EXPECT_TRUE(answer.Ok() || answer.outcome == Outcome::CommunicationError) << answer;
-        if (!m_connected) {
-            m_connected = answer.Ok();
-        } else if (answer.Ok()) {
-            EXPECT_THAT(answer, CarriesData(m_data));
-            ++tally.right;
-        } else {
-            ++tally.failed;
+        switch (pending.kind) {
+        case Kind::Connect: m_connected = answer.Ok(); break;
+        case Kind::Disconnect: m_connected = false; break;
+        case Kind::Command:
+            if (answer.Ok()) {
+                EXPECT_THAT(answer, CarriesData(pending.data));
+            }
+            ++(answer.Ok() ? tally.right : tally.failed);
+            break;
         }
     }
 
     void LoseConnection(Tally& tally)
     {
-        tally.aborted += std::exchange(m_request, std::nullopt) ? 1 : 0;
+        tally.aborted += std::ranges::count(m_pending, Kind::Command, &Pending::kind);
+        m_pending.clear();
         m_connected = false;
     }
 
     ChildDtm m_child;
     bool m_connected = false;
-    std::optional<Request> m_request;
-    Bytes m_data;
+    std::vector<Pending> m_pending;
+    std::vector<Request> m_abortedByNotice;
 };
 
 // 32 children below a plain head, two redundant ones and a PROFIBUS head with its master.
@@ -124,6 +175,23 @@ protected:
         }
     }
 
+    void ReleaseRedundantHead() { ReleaseWhileTalking(*std::next(dtms.begin())); }
+
+    // The head's children go on sending while it stops, and it tells them of the connections that end. A redundant
+    // head passes its connection test whichever of its two is down.
+    void ReleaseWhileTalking(Dtm& head)
+    {
+        ASSERT_TRUE(head.PrepareToReleaseCommunication());
+        ASSERT_TRUE(PumpUntil([&] {
+            Step(true);
+            return head.WaitUntilPreparedToReleaseCommunication(Timeout(0));
+        }));
+        ASSERT_TRUE(head.ReleaseCommunication());
+        ethernet.ClearFaults(); // for the connection test
+        Link(head, ethernet);
+        ++released;
+    }
+
     void Disturb()
     {
         if (dice.OneIn(25))
@@ -137,6 +205,14 @@ protected:
             ethernet.SetHeadDown(HeadA, aIsDown);
             ethernet.SetHeadDown(HeadB, !aIsDown);
         }
+        if (dice.OneIn(200))
+            ReleaseRedundantHead();
+    }
+
+    void Step(bool sendMore)
+    {
+        for (const auto& talker : talkers)
+            talker->Step(tally, dice, sendMore);
     }
 
     // False when nothing has ended for far longer than any time-out.
@@ -144,14 +220,14 @@ protected:
     {
         const size_t ended = tally.Ended();
         return PumpUntil([&] {
-            for (const auto& talker : talkers)
-                talker->Step(tally, tally.sent < commands);
+            Step(tally.sent < commands);
             return tally.Ended() > ended;
         });
     }
 
     Dice dice;
     Tally tally;
+    size_t released = 0;
     Controller ethernet, profibus;
     Frame frame;
     std::list<Dtm> dtms;
@@ -166,14 +242,25 @@ TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
         ASSERT_TRUE(Advance(commands)) << "stuck after " << tally.Ended() << " of " << tally.sent << " commands";
         for (; disturbed < tally.Ended(); ++disturbed)
             Disturb();
+        if (released == 0 && tally.Ended() > commands / 2) // so that even a brief run has one
+            ReleaseRedundantHead();
     }
-    for (const auto& talker : talkers)
+    ASSERT_TRUE(PumpUntil([&] {
+        Step(false);
+        return std::ranges::all_of(talkers, &Talker::IsIdle);
+    })) << "a request that was accepted never ended";
+    for (const auto& talker : talkers) {
         EXPECT_THAT(talker->StrayAnswers(), testing::IsEmpty());
+        EXPECT_EQ(talker->AnsweredAfterAbort(), 0U);
+    }
     EXPECT_GT(tally.right, commands / 2);
     EXPECT_GT(tally.failed, 0U);
     EXPECT_GT(tally.aborted, 0U);
+    EXPECT_GT(tally.refusedAfterDisconnect, 0U);
+    EXPECT_GT(released, 0U);
     std::cout << tally.sent << " commands: " << tally.right << " right values, " << tally.failed
-              << " communication errors, " << tally.aborted << " aborted\n";
+              << " communication errors, " << tally.aborted << " aborted; " << tally.refusedAfterDisconnect
+              << " refused after their disconnect; " << released << " releases of a head\n";
 }
 
 } // namespace

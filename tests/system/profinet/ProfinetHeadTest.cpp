@@ -211,6 +211,31 @@ TEST_F(Head, AnAbortEndsTheRequestsInFlight)
         EXPECT_FALSE(child.IsAnswered(request));
 }
 
+// The child takes no answer meanwhile, so the later requests come before the disconnect has been answered.
+TEST_F(Head, ARequestAfterItsOwnDisconnectIsRefusedAndEachOneBeforeItIsAnsweredOnce)
+{
+    for (const bool carriedOut : {false, true}) {
+        SCOPED_TRACE(carriedOut ? "once the disconnect has been carried out" : "while it waits for the command");
+        ASSERT_THAT(child.Connect(), IsResponse());
+        std::vector<Request> requests;
+        if (carriedOut) {
+            requests = {child.BeginCommand(1), child.BeginDisconnect()};
+            Sleep(300); // neither needs this thread until their answers
+        } else {
+            requests = Hold([&] { return std::vector{child.BeginCommand(1), child.BeginDisconnect()}; });
+        }
+        requests.push_back(child.BeginCommand(1));
+        requests.push_back(child.BeginDisconnect());
+        controller.ReleaseReplies();
+
+        std::vector<Outcome> outcomes;
+        for (const Request& request : requests)
+            outcomes.push_back(child.Await(request, std::chrono::seconds(5)).outcome);
+        EXPECT_THAT(outcomes, ElementsAre(Outcome::Response, Outcome::Response, Outcome::Refused, Outcome::Refused));
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    }
+}
+
 TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
 {
     ASSERT_THAT(child.Connect(), IsResponse());
