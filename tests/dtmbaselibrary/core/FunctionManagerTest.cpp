@@ -137,6 +137,19 @@ TEST_F(FunctionManager, AnswersForAnUnknownPhaseButNotForAnotherDocument)
     EXPECT_THAT([] { CFunctionManager().GetXML(OperationState()); }, ThrowsCode(ErrorCode::NotInitialized));
 }
 
+TEST_F(FunctionManager, NamesItselfOnceInTheTraceOfItsOwnError)
+{
+    EXPECT_THAT([] { CFunctionManager().GetXML(OperationState()); },
+                ThrowsWithTrace(ElementsAre(L"CFunctionManagerImpl::GetXML")));
+
+    AddPlain(7);
+    Enabled();
+    EXPECT_CALL(device, Callback_InvokeFunction).WillOnce(Throw(CBaseException("Device", ErrorCode::Timeout)));
+    EXPECT_CALL(notification, SignalFunctionFinished(Eq(L"invoke"), false));
+    EXPECT_THAT([&] { manager.ExecuteFunction(L"invoke", Call(L"7")); },
+                ThrowsWithTrace(ElementsAre(L"CFunctionManagerImpl::ExecuteFunction", L"Device")));
+}
+
 TEST_F(FunctionManager, InvokesOnlyAPlainFunctionThatTheFrameSawEnabled)
 {
     AddView(1);
