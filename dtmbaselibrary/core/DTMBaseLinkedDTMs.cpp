@@ -42,10 +42,5 @@ HRESULT CDTMBase::_SetBusInformation(long index, BSTR document)
 
 HRESULT CDTMBase::_GetCount(long* result)
 {
-    const CLocation name("CDTMBase::_GetCount");
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = 0;
-    return RunReported(name, [&] { *result = m_impl->GetLinkedDTMList().GetCount(); });
+    return ReportingEntryPoint("CDTMBase::_GetCount", result, [&] { return m_impl->GetLinkedDTMList().GetCount(); });
 }
