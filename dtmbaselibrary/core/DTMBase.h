@@ -111,7 +111,7 @@ public:
     HRESULT _UnregisterActiveXControl(BSTR invokeId, VARIANT_BOOL unlock, VARIANT_BOOL* result);
 
     // ILinkedDTMList
-    HRESULT _Refresh(BSTR channelPath, BSTR busCategory);
+    HRESULT _Refresh(BSTR protocolId, BSTR busCategory);
     HRESULT _Clear();
     HRESULT _GetTag(long index, BSTR* result);
     HRESULT _GetName(long index, BSTR* result);

@@ -2,10 +2,10 @@
 
 #include "dtmbaselibrary/core/DTMBaseImpl.h"
 
-HRESULT CDTMBase::_Refresh(BSTR channelPath, BSTR busCategory)
+HRESULT CDTMBase::_Refresh(BSTR protocolId, BSTR busCategory)
 {
     return ReportingEntryPoint("CDTMBase::_Refresh", [&] {
-        m_impl->GetLinkedDTMList().Refresh(Status().GetSystemTag(), com::ToString(channelPath),
+        m_impl->GetLinkedDTMList().Refresh(Status().GetSystemTag(), com::ToString(protocolId),
                                            com::ToString(busCategory));
     });
 }
