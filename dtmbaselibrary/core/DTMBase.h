@@ -132,7 +132,7 @@ private:
     using Condition = std::optional<DtmCall>;
     using Work = std::function<void()>;
     using TextWork = std::function<std::wstring()>;
-    // Not deduced: the result's type alone decides which helper serves.
+    // Left out of deduction: the result pointer names the type, and the work converts to it.
     template <class Result>
     using ResultWork = std::type_identity_t<std::function<Result()>>;
     using TagFilter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;
