@@ -2,7 +2,7 @@
 
 #include "dtmbaselibrary/foundation/BaseException.h"
 
-void CLinkedDTMList::Refresh(const std::wstring& systemTag, const std::wstring& channelPath,
+void CLinkedDTMList::Refresh(const std::wstring& systemTag, const std::wstring& protocolId,
                              const std::wstring& busCategory)
 {
     const CLocation location = "CLinkedDTMListImpl::Refresh";
@@ -13,7 +13,7 @@ void CLinkedDTMList::Refresh(const std::wstring& systemTag, const std::wstring& 
     // The frame and the children may call back into the DTM while they are asked.
     IContainerServices& container = *m_container;
     std::vector<std::shared_ptr<CLinkedDTM>> entries;
-    for (const std::wstring& child : container.GetLinkedDTMs(systemTag, channelPath)) {
+    for (const std::wstring& child : container.GetLinkedDTMs(systemTag, protocolId)) {
         std::unique_ptr<CBusInformation> busInformation = m_createBusInformation(busCategory);
         if (!busInformation)
             throw CBaseException(location, ErrorCode::ProtocolNotSupported, busCategory);

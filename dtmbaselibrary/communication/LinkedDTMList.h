@@ -14,7 +14,7 @@ public:
     void SetContainerServices(IContainerServices* container) { m_container = container; }
 
     // Leaves out a child that can't be read.
-    void Refresh(const std::wstring& systemTag, const std::wstring& channelPath, const std::wstring& busCategory);
+    void Refresh(const std::wstring& systemTag, const std::wstring& protocolId, const std::wstring& busCategory);
     void Clear() { m_entries.clear(); }
 
     long GetCount() const { return static_cast<long>(m_entries.size()); }

@@ -32,8 +32,9 @@ public:
     virtual com::Ptr<IDtm> GetDTMForSystemTag(const std::wstring& systemTag) = 0;
     virtual bool ReleaseDTMForSystemTag(const std::wstring& systemTag) = 0;
     virtual bool IsProtocolRequired(const std::wstring& childSystemTag, const std::wstring& protocolId) = 0;
-    // The system tags of the DTMs below a channel of any DTM.
-    virtual std::vector<std::wstring> GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& channelPath) = 0;
+    // The system tags of the DTMs that the frame's topology lists below any DTM. The protocol id goes to the frame as
+    // the client gave it.
+    virtual std::vector<std::wstring> GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& protocolId) = 0;
 
     // The DTMs below a channel of our own, which is named by its key in the channel dictionary.
     // The dictionary belongs to the frame's thread, and so do these three.

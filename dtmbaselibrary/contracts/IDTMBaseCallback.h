@@ -66,7 +66,7 @@ public:
     virtual void Callback_OnChildParameterChanged(const std::wstring& /*systemTag*/) {}
 
     // Functions and the user interface.
-    virtual void Callback_UpdateFunctions(const xml::Document& /*functions*/, OperationPhase) {}
+    virtual void Callback_GetFunctions(const xml::Document& /*functions*/, OperationPhase) {}
     virtual FunctionAnswer Callback_InvokeFunction(long /*functionId*/, const std::wstring& /*invokeId*/) { return {}; }
     virtual com::Variant Callback_GetItem(const std::wstring& /*name*/) { return {}; }
     virtual bool Callback_SetItem(const std::wstring& /*name*/, const com::Variant& /*value*/) { return true; }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class CDTMBaseImpl;
 class CFunctionManager;
@@ -110,7 +111,7 @@ public:
     HRESULT _UnregisterActiveXControl(BSTR invokeId, VARIANT_BOOL unlock, VARIANT_BOOL* result);
 
     // ILinkedDTMList
-    HRESULT _Refresh(BSTR channelPath, BSTR busCategory);
+    HRESULT _Refresh(BSTR protocolId, BSTR busCategory);
     HRESULT _Clear();
     HRESULT _GetTag(long index, BSTR* result);
     HRESULT _GetName(long index, BSTR* result);
@@ -131,6 +132,9 @@ private:
     using Condition = std::optional<DtmCall>;
     using Work = std::function<void()>;
     using TextWork = std::function<std::wstring()>;
+    // Left out of deduction: the result pointer names the type, and the work converts to it.
+    template <class Result>
+    using ResultWork = std::type_identity_t<std::function<Result()>>;
     using TagFilter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;
 
     static constexpr Condition AnyState = std::nullopt;
@@ -140,11 +144,18 @@ private:
     HRESULT EntryPoint(const CLocation& name, Condition condition, VARIANT_BOOL* result,
                        const std::function<bool()>& work);
     HRESULT EntryPoint(const CLocation& name, Condition condition, BSTR* result, const TextWork& work);
+    // The same for a result of plain data, which receives what the work returns. After a failure the caller gets the
+    // cleared result and `failed`.
+    template <class Result>
+    HRESULT EntryPoint(const CLocation& name, Condition condition, Result* result, HRESULT failed,
+                       const ResultWork<Result>& work, std::wstring_view traceMessage = {});
     // The same without a result. True when the work ended normally.
     bool EntryPoint(const CLocation& name, Condition condition, const Work& work);
     // The same for the methods whose failure is also a COM error.
     HRESULT ReportingEntryPoint(const CLocation& name, const Work& work);
     HRESULT ReportingEntryPoint(const CLocation& name, BSTR* result, const TextWork& work);
+    template <class Result>
+    HRESULT ReportingEntryPoint(const CLocation& name, Result* result, const ResultWork<Result>& work);
 
     // What all entry points run their work through. The first logs a failure, the others also make it a COM error.
     bool RunLogged(const CLocation& name, Condition condition, const Work& work);
@@ -177,3 +188,24 @@ private:
     unsigned m_activeCalls = 0;
     bool m_releasePending = false;
 };
+
+template <class Result>
+HRESULT CDTMBase::EntryPoint(const CLocation& name, Condition condition, Result* result, HRESULT failed,
+                             const ResultWork<Result>& work, std::wstring_view traceMessage)
+{
+    Trace(name, traceMessage);
+    if (!result)
+        return E_POINTER;
+    *result = {};
+    return RunLogged(name, condition, [&] { *result = work(); }) ? S_OK : failed;
+}
+
+template <class Result>
+HRESULT CDTMBase::ReportingEntryPoint(const CLocation& name, Result* result, const ResultWork<Result>& work)
+{
+    Trace(name);
+    if (!result)
+        return E_POINTER;
+    *result = {};
+    return RunReported(name, [&] { *result = work(); });
+}

@@ -26,11 +26,6 @@ void CDTMBase::ClearChannels()
 
 HRESULT CDTMBase::_GetChannels(IChannelDictionaryLookup** result)
 {
-    const CLocation name("CDTMBase::_GetChannels");
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    RunLogged(name, DtmCall::DtmChannel, [&] { *result = GetChannelDictionary().Detach(); });
-    return S_OK;
+    return EntryPoint("CDTMBase::_GetChannels", DtmCall::DtmChannel, result, S_OK,
+                      [&] { return GetChannelDictionary().Detach(); });
 }

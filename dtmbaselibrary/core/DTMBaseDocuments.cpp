@@ -91,13 +91,10 @@ HRESULT CDTMBase::_GetParameters(BSTR /*path*/, BSTR* result)
 HRESULT CDTMBase::_SetParameters(BSTR /*path*/, BSTR document, VARIANT_BOOL* result)
 {
     const CLocation name("CDTMBase::_SetParameters");
-    Trace(name, {document, SysStringLen(document)});
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
     // The state is checked further in, where the frame is told of a refusal.
-    RunLogged(name, AnyState, [&] { *result = com::ToVariantBool(TakeParameters(name, com::ToString(document))); });
-    return S_OK;
+    return EntryPoint<VARIANT_BOOL>(name, AnyState, result, S_OK,
+                                    [&] { return com::ToVariantBool(TakeParameters(name, com::ToString(document))); },
+                                    {document, SysStringLen(document)});
 }
 
 bool CDTMBase::TakeParameters(const CLocation& name, const std::wstring& text)

@@ -26,12 +26,7 @@ private:
 HRESULT CDTMBase::EntryPoint(const CLocation& name, Condition condition, VARIANT_BOOL* result,
                              const std::function<bool()>& work)
 {
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = VARIANT_FALSE;
-    RunLogged(name, condition, [&] { *result = com::ToVariantBool(work()); });
-    return S_OK;
+    return EntryPoint<VARIANT_BOOL>(name, condition, result, S_OK, [&] { return com::ToVariantBool(work()); });
 }
 
 HRESULT CDTMBase::EntryPoint(const CLocation& name, Condition condition, BSTR* result, const TextWork& work)

@@ -114,7 +114,7 @@ public:
     com::Ptr<IDtm> GetDTMForSystemTag(const std::wstring& systemTag) override;
     bool ReleaseDTMForSystemTag(const std::wstring& systemTag) override;
     bool IsProtocolRequired(const std::wstring& childSystemTag, const std::wstring& protocolId) override;
-    std::vector<std::wstring> GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& channelPath) override;
+    std::vector<std::wstring> GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& protocolId) override;
     std::vector<std::wstring> GetChildren(const std::wstring& channelName) override;
     void DeleteChild(const std::wstring& channelName, const std::wstring& child) override;
     std::wstring CreateChild(const std::wstring& channelName, const std::wstring& child) override;

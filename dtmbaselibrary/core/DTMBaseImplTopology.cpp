@@ -95,7 +95,7 @@ bool CDTMBaseImpl::RequiresProtocol(IDtm* child, const std::wstring& protocolId)
     });
 }
 
-std::vector<std::wstring> CDTMBaseImpl::GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& channelPath)
+std::vector<std::wstring> CDTMBaseImpl::GetLinkedDTMs(const std::wstring& systemTag, const std::wstring& protocolId)
 {
     const CLocation location = "CDTMBaseImpl::GetLinkedDTMs";
     std::vector<std::wstring> children;
@@ -106,7 +106,7 @@ std::vector<std::wstring> CDTMBaseImpl::GetLinkedDTMs(const std::wstring& system
             return Log(LogLevel::Warning, location, L"Container application does not suppoert IFdtTopology");
 
         Bstr answer;
-        const HRESULT result = topology->GetChildNodes(Bstr(systemTag), Bstr(channelPath), answer.Put());
+        const HRESULT result = topology->GetChildNodes(Bstr(systemTag), Bstr(protocolId), answer.Put());
         if (FAILED(result)) {
             return Log(LogLevel::Warning, location, L"IFdtContainer::GetChildNodes failed!",
                        CConversions::to_string(result));

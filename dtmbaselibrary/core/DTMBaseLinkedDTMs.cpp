@@ -2,10 +2,10 @@
 
 #include "dtmbaselibrary/core/DTMBaseImpl.h"
 
-HRESULT CDTMBase::_Refresh(BSTR channelPath, BSTR busCategory)
+HRESULT CDTMBase::_Refresh(BSTR protocolId, BSTR busCategory)
 {
     return ReportingEntryPoint("CDTMBase::_Refresh", [&] {
-        m_impl->GetLinkedDTMList().Refresh(Status().GetSystemTag(), com::ToString(channelPath),
+        m_impl->GetLinkedDTMList().Refresh(Status().GetSystemTag(), com::ToString(protocolId),
                                            com::ToString(busCategory));
     });
 }
@@ -42,10 +42,5 @@ HRESULT CDTMBase::_SetBusInformation(long index, BSTR document)
 
 HRESULT CDTMBase::_GetCount(long* result)
 {
-    const CLocation name("CDTMBase::_GetCount");
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = 0;
-    return RunReported(name, [&] { *result = m_impl->GetLinkedDTMList().GetCount(); });
+    return ReportingEntryPoint("CDTMBase::_GetCount", result, [&] { return m_impl->GetLinkedDTMList().GetCount(); });
 }

@@ -13,12 +13,7 @@ HRESULT SuccessOrFailure(bool succeeded)
 
 HRESULT CDTMBase::_GetClassID(CLSID* result)
 {
-    const CLocation name("CDTMBase::_GetClassID");
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = {};
-    return SuccessOrFailure(RunLogged(name, AnyState, [&] { *result = Callback_GetClassID(); }));
+    return EntryPoint("CDTMBase::_GetClassID", AnyState, result, E_FAIL, [&] { return Callback_GetClassID(); });
 }
 
 HRESULT CDTMBase::_IsDirty()
@@ -44,13 +39,8 @@ HRESULT CDTMBase::_Save(IStream* stream, BOOL clearDirty)
 
 HRESULT CDTMBase::_GetSizeMax(ULARGE_INTEGER* result)
 {
-    const CLocation name("CDTMBase::_GetSizeMax");
-    Trace(name);
-    if (!result)
-        return E_POINTER;
-    *result = {};
-    return SuccessOrFailure(
-        RunLogged(name, AnyState, [&] { result->QuadPart = GetPersistenceManager().CalculatePersistSize(); }));
+    return EntryPoint("CDTMBase::_GetSizeMax", AnyState, result, E_FAIL,
+                      [&] { return ULARGE_INTEGER{.QuadPart = GetPersistenceManager().CalculatePersistSize()}; });
 }
 
 HRESULT CDTMBase::_InitNew()

@@ -120,9 +120,9 @@ public:
     STDMETHODIMP InitNew() override { return Dtm()->_InitNew(); }
 
     // ILinkedDTMList
-    STDMETHODIMP Refresh(BSTR channelPath, BSTR busCategory) override
+    STDMETHODIMP Refresh(BSTR protocolId, BSTR busCategory) override
     {
-        return Dtm()->_Refresh(channelPath, busCategory);
+        return Dtm()->_Refresh(protocolId, busCategory);
     }
     STDMETHODIMP Clear() override { return Dtm()->_Clear(); }
     STDMETHODIMP GetTag(long index, BSTR* result) override { return Dtm()->_GetTag(index, result); }

@@ -156,7 +156,7 @@ std::wstring CFunctionManager::GetXML(const std::wstring& operationState)
         const OperationPhase phase = GetOperationPhase(operationState);
         UpdateStatus(phase);
         const xml::Document document = GetDOMDocument();
-        m_callback->Callback_UpdateFunctions(document, phase);
+        m_callback->Callback_GetFunctions(document, phase);
         return document.Xml();
     });
 }

@@ -74,9 +74,18 @@ std::wstring CBaseException::GetDescription() const
     return language.HasText(key) ? language.GetText(key) : GetDefaultErrorTexts().GetText(m_code);
 }
 
+// A method that throws with its own location inside its own catch sequence passes the same place twice. It is
+// named once, whichever of the catch forms let it through.
 void CBaseException::AddLocation(const CLocation& location)
 {
-    m_trace = location.Text() + L"\n" + m_trace;
+    const std::wstring line = location.Text();
+    if (!IsNewestLine(line))
+        m_trace = line + L"\n" + m_trace;
+}
+
+bool CBaseException::IsNewestLine(std::wstring_view line) const
+{
+    return !m_trace.empty() && std::wstring_view(m_trace).substr(0, m_trace.find(L'\n')) == line;
 }
 
 void CBaseException::Rethrow(const CLocation& location)

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 // The one exception of the framework: `throw CBaseException("CChannel::Open", ErrorCode::InvalidKey, key)`.
 class CBaseException {
@@ -34,6 +35,8 @@ public:
     HRESULT SetComErrorInfo(const CLSID& classId = {}, const IID& interfaceId = {}) const noexcept;
 
 private:
+    bool IsNewestLine(std::wstring_view line) const;
+
     std::wstring m_trace;
     std::wstring m_details;
     std::wstring m_description;

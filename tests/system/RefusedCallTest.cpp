@@ -30,11 +30,12 @@ void ExpectRefusal(const Result& result)
     EXPECT_THAT(std::vector(bytes.begin(), bytes.end()), Each(std::byte{0}));
 }
 
-// Every argument is null or zero.
-template <class Interface, class... Parameters>
+// Every argument is null or zero. The object is asked for the method's own interface unless another is given.
+template <class Asked = void, class Interface, class... Parameters>
 Method Of(const char* name, HRESULT (STDMETHODCALLTYPE Interface::*method)(Parameters...),
           HRESULT afterTermination = S_OK)
 {
+    using Face = std::conditional_t<std::is_void_v<Asked>, Interface, Asked>;
     using Arguments = std::tuple<Parameters...>;
     constexpr size_t Last = sizeof...(Parameters) - 1;
     using Result = std::remove_pointer_t<std::tuple_element_t<Last, Arguments>>;
@@ -42,12 +43,13 @@ Method Of(const char* name, HRESULT (STDMETHODCALLTYPE Interface::*method)(Param
     const auto call = [method](IUnknown* object, Result* result) {
         Arguments arguments{};
         std::get<Last>(arguments) = result;
-        return std::apply(method, std::tuple_cat(std::tuple(Require<Interface>(object).Get()), arguments));
+        return std::apply(method, std::tuple_cat(std::tuple(Require<Face>(object).Get()), arguments));
     };
     const auto callExpectingRefusal = [call](IUnknown* object) {
         Result result{};
-        if constexpr (std::is_integral_v<Result>)
-            result = VARIANT_TRUE;
+        // A result of plain data is cleared whatever the caller left in it. A text or a variant must come in empty.
+        if constexpr (!std::is_same_v<Result, BSTR> && !std::is_same_v<Result, VARIANT>)
+            std::ranges::fill(std::as_writable_bytes(std::span(&result, 1)), std::byte{0xA5});
         const HRESULT outcome = call(object, &result);
         ExpectRefusal(result);
         return outcome;
@@ -80,6 +82,7 @@ std::vector<Method> MethodsWithResult()
         Of("SetParameters", &IDtmParameter::SetParameters),
         Of("GetChannels", &IDtmChannel::GetChannels),
         Of("OnUnlockDataSet", &IFdtEvents::OnUnlockDataSet),
+        Of<IPersistStreamInit>("GetClassID", &IPersistStreamInit::GetClassID, E_FAIL),
         Of("GetSizeMax", &IPersistStreamInit::GetSizeMax, E_FAIL),
         Of("LockDataSet", &IDTMBaseServices::LockDataSet),
         Of("UnlockDataSet", &IDTMBaseServices::UnlockDataSet),
@@ -105,7 +108,6 @@ TEST_F(RefusedCall, ANullResultPointerGivesEPointerAndDoesNothing)
 
     for (const Method& method : MethodsWithResult())
         EXPECT_EQ(method.callWithoutResult(Object()), E_POINTER) << method.name;
-    EXPECT_EQ(dtm.As<IPersistStreamInit>()->GetClassID(nullptr), E_POINTER);
 
     EXPECT_THAT(log.TakeErrors(), IsEmpty());
     EXPECT_THAT(frame.Calls(), IsEmpty());

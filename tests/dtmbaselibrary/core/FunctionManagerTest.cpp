@@ -29,7 +29,7 @@ std::wstring Call(const std::wstring& id)
 
 class MockDevice : public IDTMBaseCallback {
 public:
-    MOCK_METHOD(void, Callback_UpdateFunctions, (const xml::Document&, OperationPhase), (override));
+    MOCK_METHOD(void, Callback_GetFunctions, (const xml::Document&, OperationPhase), (override));
     MOCK_METHOD(FunctionAnswer, Callback_InvokeFunction, (long, const std::wstring&), (override));
 };
 
@@ -123,7 +123,7 @@ TEST_F(FunctionManager, DisablesAUserInterfaceWhileItIsOpen)
 TEST_F(FunctionManager, TheDeviceHasTheLastWordOnTheDocument)
 {
     AddPlain(1);
-    EXPECT_CALL(device, Callback_UpdateFunctions(_, OperationPhase::Runtime))
+    EXPECT_CALL(device, Callback_GetFunctions(_, OperationPhase::Runtime))
         .WillOnce(
             [](const xml::Document& functions, OperationPhase) { functions.Select(L"//@enabled").SetValue(L"0"); });
     EXPECT_THAT(Enabled(), ElementsAre(L"0"));
@@ -135,6 +135,19 @@ TEST_F(FunctionManager, AnswersForAnUnknownPhaseButNotForAnotherDocument)
     for (const wchar_t* text : {L"", L"<FDT operationPhase='runtime'/>"})
         EXPECT_THAT([&] { manager.GetXML(text); }, ThrowsCode(ErrorCode::InvalidXmlFormat));
     EXPECT_THAT([] { CFunctionManager().GetXML(OperationState()); }, ThrowsCode(ErrorCode::NotInitialized));
+}
+
+TEST_F(FunctionManager, NamesItselfOnceInTheTraceOfItsOwnError)
+{
+    EXPECT_THAT([] { CFunctionManager().GetXML(OperationState()); },
+                ThrowsWithTrace(ElementsAre(L"CFunctionManagerImpl::GetXML")));
+
+    AddPlain(7);
+    Enabled();
+    EXPECT_CALL(device, Callback_InvokeFunction).WillOnce(Throw(CBaseException("Device", ErrorCode::Timeout)));
+    EXPECT_CALL(notification, SignalFunctionFinished(Eq(L"invoke"), false));
+    EXPECT_THAT([&] { manager.ExecuteFunction(L"invoke", Call(L"7")); },
+                ThrowsWithTrace(ElementsAre(L"CFunctionManagerImpl::ExecuteFunction", L"Device")));
 }
 
 TEST_F(FunctionManager, InvokesOnlyAPlainFunctionThatTheFrameSawEnabled)

@@ -134,7 +134,10 @@ TEST_F(ParameterDocument, ARefusedTextLeavesNoDocumentNotEvenTheTemplate)
 {
     EXPECT_THAT([&] { document.LoadFromXML(L""); }, ThrowsCode(ErrorCode::InvalidXmlFormat));
     EXPECT_EQ(document.GetXML(), L"");
-    EXPECT_THAT([&] { document.GetParameters(); }, ThrowsCode(ErrorCode::NotInitialized));
+    EXPECT_THAT([&] { document.GetParameters(); },
+                AllOf(ThrowsCode(ErrorCode::NotInitialized),
+                      ThrowsWithTrace(ElementsAre(L"CDTMParameterDocumentImpl::GetParameters",
+                                                  L"CDTMParameterDocumentImpl::FillTemplate"))));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tests/support/foundation/LogCapture.h"
 #include "tests/support/foundation/Matchers.h"
 
+#include <functional>
+
 namespace {
 
 class ForeignError final : public IBaseExceptionAdapter {
@@ -73,6 +75,25 @@ TEST(CatchSequence, TheRethrowFormGrowsTheTraceOutwards)
         return L" (tests/dtmbaselibrary/foundation/CatchSequenceTest.cpp:" + std::to_wstring(number) + L")";
     };
     EXPECT_EQ(error.GetLocation(), at(line + 1) + L"\nMiddle" + at(line - 1) + L"\nInner" + at(line - 2));
+}
+
+TEST(CatchSequence, AMethodThatThrowsInsideItsOwnSequenceIsLoggedOnce)
+{
+    const CLocation method("Method");
+    const auto raise = [&] { throw CBaseException(method, ErrorCode::Timeout); };
+    const std::function<void()> ways[] = {
+        [&] { RethrowErrors(method, raise); },
+        [&] { RethrowErrors(method, [&] { RethrowErrors(method, raise); }); },
+        [&] { CollectErrors(method, raise).Rethrow(method); },
+        [&] { throw CBaseException(method, CBaseException(method, ErrorCode::Timeout)); },
+    };
+    for (const auto& way : ways) {
+        const LogCapture log;
+        LogErrors(L"TAG", "", way);
+        const std::vector<LogRecord> records = log.Records(LogLevel::Error);
+        ASSERT_EQ(records.size(), 1U);
+        EXPECT_EQ(records[0].body, method.Text() + L"\nTimeout\n\n");
+    }
 }
 
 TEST(BaseException, IsDescribedInTheCurrentLanguage)

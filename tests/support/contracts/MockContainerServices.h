@@ -17,7 +17,7 @@ public:
     MOCK_METHOD(bool, IsProtocolRequired, (const std::wstring& childSystemTag, const std::wstring& protocolId),
                 (override));
     MOCK_METHOD(std::vector<std::wstring>, GetLinkedDTMs,
-                (const std::wstring& systemTag, const std::wstring& channelPath), (override));
+                (const std::wstring& systemTag, const std::wstring& protocolId), (override));
     MOCK_METHOD(std::vector<std::wstring>, GetChildren, (const std::wstring& channelName), (override));
     MOCK_METHOD(void, DeleteChild, (const std::wstring& channelName, const std::wstring& child), (override));
     MOCK_METHOD(std::wstring, CreateChild, (const std::wstring& channelName, const std::wstring& child), (override));

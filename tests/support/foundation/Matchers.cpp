@@ -3,6 +3,7 @@
 #include "dtmbaselibrary/foundation/Conversions.h"
 
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -32,6 +33,15 @@ xml::Document Parse(const std::wstring& text)
 }
 
 } // namespace
+
+std::vector<std::wstring> TracedMethods(const std::wstring& trace)
+{
+    std::vector<std::wstring> methods;
+    std::wistringstream lines(trace);
+    for (std::wstring line; std::getline(lines, line);)
+        methods.push_back(line.substr(0, line.rfind(L" (")));
+    return methods;
+}
 
 void PrintTo(const CBaseException& error, std::ostream* out)
 {

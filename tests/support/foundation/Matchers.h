@@ -13,6 +13,9 @@ MATCHER_P(HasText, part, "")
     return std::wstring_view(arg).find(part) != std::wstring_view::npos;
 }
 
+// The method names of a location trace, each line without its file and line.
+std::vector<std::wstring> TracedMethods(const std::wstring& trace);
+
 // For a function: EXPECT_THAT([&] { type.GetXML(); }, ThrowsCode(ErrorCode::NotInitialized));
 inline auto ThrowsCode(ErrorCode code)
 {
@@ -28,6 +31,14 @@ inline auto ThrowsCode(ErrorCode code, const testing::Matcher<const std::wstring
 inline auto ThrowsCode(ErrorCode code, const wchar_t* details)
 {
     return ThrowsCode(code, std::wstring(details));
+}
+
+// For a function: the methods that the trace of the CBaseException it throws names, the newest first.
+inline auto ThrowsWithTrace(const testing::Matcher<const std::vector<std::wstring>&>& methods)
+{
+    std::vector<std::wstring> (*const named)(const std::wstring&) = TracedMethods;
+    return testing::Throws<CBaseException>(
+        testing::Property(&CBaseException::GetLocation, testing::ResultOf(named, methods)));
 }
 
 inline auto ThrowsComError(HRESULT result)
