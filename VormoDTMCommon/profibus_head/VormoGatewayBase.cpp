@@ -101,10 +101,11 @@ bool VormoGatewayBase::Callback_SetCommunication()
     return true;
 }
 
+// The wait at the parent ends first, so that the job that it holds is answered before its child is told.
 void VormoGatewayBase::StopCommunication()
 {
     m_driver.Terminate();
-    m_jobHandler.Stop();
+    VormoDTMBase::StopCommunication();
 }
 
 void VormoGatewayBase::Callback_FillParameterDocument(CDTMParameterDocument& document)

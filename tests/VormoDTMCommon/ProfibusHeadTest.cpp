@@ -307,6 +307,19 @@ TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
     parent->AbortConnection(); // reaches a sink whose DTM is gone
 }
 
+// A request still queued may be dropped, so a child is told of the end of its connection after its last answer.
+TEST_F(ProfibusHeadDtm, AReleaseTellsTheChildrenThatTheirConnectionsHaveEnded)
+{
+    Connect();
+    const Request held = HoldACommand();
+    child.BeginCommand(hart_command::Echo, Data);
+    dtm.StopCommunication();
+    EXPECT_FALSE(child.Await(held).Ok());
+    EXPECT_TRUE(PumpUntil([&] { return !child.Aborts().empty(); }));
+    EXPECT_THAT(child.Aborts(), ElementsAre(child.Reference()));
+    EXPECT_THAT(child.StrayAnswers(), IsEmpty());
+}
+
 TEST_F(ProfibusHeadDtm, AScanTestsTheConnectionAndThenIdentifies)
 {
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
