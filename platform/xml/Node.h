@@ -38,6 +38,8 @@ public:
     std::wstring Name() const;
     std::wstring BaseName() const;
     std::wstring NamespaceUri() const;
+    // Whether a query for the name finds this node: a prefix matches as written or by the namespace bound to it.
+    bool IsNamed(std::wstring_view name) const;
 
     // Of an attribute or text; an element has none, so Value throws for it.
     std::wstring Value() const;
