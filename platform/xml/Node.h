@@ -21,7 +21,8 @@ struct DocumentState;
 // A document may move between threads, but two must never use it at once.
 //
 // In a query, "[0]" is the first match, a name without prefix matches whatever the default namespace is, and a prefix
-// matches as written or through the document's selection namespaces.
+// matches as written or through the document's selection namespaces. A form that ToXPath doesn't translate throws
+// UntranslatedQuery.
 class Node {
 public:
     Node() = default;
