@@ -48,31 +48,17 @@ bool ContinuesName(wchar_t character)
     return StartsName(character) || IsDigit(character) || character == L'-' || character == L'.';
 }
 
-size_t NameLength(std::wstring_view text)
+// A run of characters, and a second one when the separator and a character that may start it follow: a name with its
+// prefix, or a number with its fraction.
+size_t TwoPartLength(std::wstring_view text, wchar_t separator, bool (*starts)(wchar_t), bool (*continues)(wchar_t))
 {
-    return std::ranges::find_if_not(text, ContinuesName) - text.begin();
-}
-
-// With one prefix at most.
-size_t QualifiedNameLength(std::wstring_view text)
-{
-    const size_t local = NameLength(text);
-    if (local + 1 < text.size() && text[local] == L':' && StartsName(text[local + 1]))
-        return local + 1 + NameLength(text.substr(local + 1));
-    return local;
-}
-
-size_t DigitsLength(std::wstring_view text)
-{
-    return std::ranges::find_if_not(text, IsDigit) - text.begin();
-}
-
-size_t NumberLength(std::wstring_view text)
-{
-    const size_t whole = DigitsLength(text);
-    if (whole + 1 < text.size() && text[whole] == L'.' && IsDigit(text[whole + 1]))
-        return whole + 1 + DigitsLength(text.substr(whole + 1));
-    return whole;
+    const auto runLength = [&](std::wstring_view run) {
+        return static_cast<size_t>(std::ranges::find_if_not(run, continues) - run.begin());
+    };
+    const size_t first = runLength(text);
+    if (first + 1 < text.size() && text[first] == separator && starts(text[first + 1]))
+        return first + 1 + runLength(text.substr(first + 1));
+    return first;
 }
 
 std::wstring NameTest(std::wstring_view name, const Namespaces& namespaces)
@@ -125,9 +111,9 @@ private:
             return {Kind::Literal, m_rest.substr(0, end + 1)};
         }
         if (IsDigit(first))
-            return {Kind::Number, m_rest.substr(0, NumberLength(m_rest))};
+            return {Kind::Number, m_rest.substr(0, TwoPartLength(m_rest, L'.', IsDigit, IsDigit))};
         if (StartsName(first))
-            return {Kind::Name, m_rest.substr(0, QualifiedNameLength(m_rest))};
+            return {Kind::Name, m_rest.substr(0, TwoPartLength(m_rest, L':', StartsName, ContinuesName))};
         for (const std::wstring_view symbol : Symbols) {
             if (m_rest.starts_with(symbol))
                 return {Kind::Symbol, symbol};
