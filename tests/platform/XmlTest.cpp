@@ -243,8 +243,9 @@ TEST(Xml, AnElementFromAnotherDocumentOutlivesThatDocument)
 
 TEST(Xml, WhatIsWrittenCanAlwaysBeReadAgain)
 {
-    const std::wstring illegal(L"a\0b\x1\xFFFF", 5);
-    const std::wstring replaced = L"a\uFFFDb\uFFFD\uFFFD";
+    // A high half of a surrogate pair without its low one, a low half alone, and a whole pair, which stays.
+    const std::wstring illegal(L"\xD800z\0b\x1\xFFFF\xDC00\xD800\xDC00", 9);
+    const std::wstring replaced = L"\uFFFDz\uFFFDb\uFFFD\uFFFD\uFFFD\U00010000";
     EXPECT_THAT(ValuesAt(L"<a v='" + xml::Escape(Awkward) + L"' w=\"" + xml::Escape(illegal) + L"\"/>", L"//@*"),
                 ElementsAre(Awkward, replaced));
 
