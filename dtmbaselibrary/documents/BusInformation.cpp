@@ -91,7 +91,8 @@ CBusInformation::Values CBusInformation::EmptyValues() const
 CBusInformation::Values CBusInformation::Read(const std::wstring& text, EmptyAddress emptyAddress) const
 {
     return RethrowErrors(m_form.parseLocation, [&] {
-        const xml::Document document = GetXMLLoader().LoadFromString(text, Validation::Off);
+        const xml::Document document =
+            GetXMLLoader().LoadFromString(text, Validation::Off, GetFdtCommonNamespaceManager());
         const auto read = [&](const std::wstring& name, Presence presence) {
             return CXMLUtilities::GetNodeValue(document, L"//BusInformation/" + m_form.element + L"/@" + name,
                                                presence);

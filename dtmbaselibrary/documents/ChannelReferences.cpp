@@ -61,7 +61,8 @@ std::wstring GetChannelId(IFdtChannel& channel)
 
 std::wstring WriteBusCategories(const std::wstring& protocols)
 {
-    const xml::Document document = GetXMLLoader().LoadFromString(protocols, Validation::On);
+    const xml::Document document =
+        GetXMLLoader().LoadFromString(protocols, Validation::On, GetFdtCommonNamespaceManager());
     std::wstring text;
     for (const xml::Node& category : document.SelectAll(L"//fdt:BusCategory"))
         text +=

@@ -21,6 +21,18 @@ constexpr wchar_t Template[] = LR"(<?xml version="1.0"?>
 constexpr wchar_t TagQuery[] = L"//FDT/DtmDevice/@fdt:tag";
 constexpr wchar_t DataSetStateQuery[] = L"//FDT/@fdt:dataSetState";
 
+// A frame or a child may write the FDT parts under a prefix of its own. With the FDT namespaces the queries find them
+// by their namespace as well as by the prefix as written.
+xml::Document Parse(const std::wstring& text)
+{
+    return GetXMLLoader().LoadFromString(text, Validation::Off, GetFdtCommonNamespaceManager());
+}
+
+xml::Document ParseFile(const std::wstring& path)
+{
+    return GetXMLLoader().LoadFromFile(path, Validation::Off, GetFdtCommonNamespaceManager());
+}
+
 } // namespace
 
 void CDTMParameterDocument::Initialize(Owner owner)
@@ -42,8 +54,7 @@ void CDTMParameterDocument::Initialize(const std::wstring& text)
 void CDTMParameterDocument::LoadFromXML(const std::wstring& text)
 {
     Unload();
-    m_document = RethrowErrors("CDTMParameterDocumentImpl::LoadTemplate",
-                               [&] { return GetXMLLoader().LoadFromString(text, Validation::Off); });
+    m_document = RethrowErrors("CDTMParameterDocumentImpl::LoadTemplate", [&] { return Parse(text); });
 }
 
 void CDTMParameterDocument::LoadTemplate(const std::wstring& text)
@@ -55,8 +66,7 @@ void CDTMParameterDocument::LoadTemplate(const std::wstring& text)
 void CDTMParameterDocument::LoadTemplateFromFile(const std::wstring& path)
 {
     Unload();
-    m_document = RethrowErrors("CDTMParameterDocumentImpl::LoadTemplateFromFile",
-                               [&] { return GetXMLLoader().LoadFromFile(path, Validation::Off); });
+    m_document = RethrowErrors("CDTMParameterDocumentImpl::LoadTemplateFromFile", [&] { return ParseFile(path); });
     Translate();
 }
 
@@ -78,7 +88,7 @@ std::wstring CDTMParameterDocument::GetXML() const
 xml::Document CDTMParameterDocument::GetDOMDocument() const
 {
     if (!m_document && m_startsFromTemplate)
-        m_document = GetXMLLoader().LoadFromString(Template, Validation::Off);
+        m_document = Parse(Template);
     return m_document;
 }
 
@@ -166,7 +176,7 @@ void CDTMParameterDocument::FillTemplate(const Owner& owner)
 void CDTMParameterDocument::StartFromCopy()
 {
     RemoveChannelReferences(m_document);
-    m_document = GetXMLLoader().LoadFromString(m_document.Xml(), Validation::Off);
+    m_document = Parse(m_document.Xml());
 }
 
 void CDTMParameterDocument::FillStorageState(const Owner& owner)

@@ -210,7 +210,8 @@ std::wstring Filter(const std::wstring& text, const CEditor& editor,
 {
     std::wstring result = text;
     LogErrors(editor.GetTag(), "", [&] {
-        const xml::Document document = GetXMLLoader().LoadFromString(text, Validation::Off);
+        const xml::Document document =
+            GetXMLLoader().LoadFromString(text, Validation::Off, GetFdtCommonNamespaceManager());
         steps(editor, document);
         result = document.Xml();
     });

@@ -49,7 +49,7 @@ std::wstring CXMLUtilities::GetAttributeValue(const xml::Node& node, const std::
     if (!target)
         return {};
     for (const xml::Node& attribute : target.Attributes()) {
-        if (attribute.Name() == name || attribute.BaseName() == name)
+        if (attribute.IsNamed(name) || attribute.BaseName() == name)
             return attribute.Value();
     }
     if (presence == Presence::Required)
@@ -119,9 +119,10 @@ xml::Node CXMLUtilities::InsertChildNodeAt(const xml::Node& node, const std::wst
 xml::Node CXMLUtilities::InsertChildInOrder(const xml::Node& parent, const xml::Node& child,
                                             const std::vector<std::wstring_view>& predecessors)
 {
-    const auto precedes = [&](const std::wstring& name) { return std::ranges::count(predecessors, name) > 0; };
     for (const xml::Node& sibling : parent.Children()) {
-        if (!precedes(sibling.Name()) && !precedes(sibling.BaseName()))
+        const bool precedes = std::ranges::any_of(
+            predecessors, [&](std::wstring_view name) { return sibling.IsNamed(name) || sibling.BaseName() == name; });
+        if (!precedes)
             return parent.InsertBefore(child, sibling);
     }
     return parent.Append(child);

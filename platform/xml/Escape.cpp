@@ -1,7 +1,5 @@
 #include "platform/xml/Escape.h"
 
-#include <algorithm>
-
 namespace xml {
 namespace {
 
@@ -11,6 +9,16 @@ bool IsIllegal(wchar_t character)
 {
     const bool isControl = character < L' ' && character != L'\t' && character != L'\n' && character != L'\r';
     return isControl || character > ReplacementCharacter;
+}
+
+bool IsHighSurrogate(wchar_t character)
+{
+    return character >= 0xD800 && character <= 0xDBFF;
+}
+
+bool IsLowSurrogate(wchar_t character)
+{
+    return character >= 0xDC00 && character <= 0xDFFF;
 }
 
 const wchar_t* EntityOf(wchar_t character)
@@ -31,10 +39,16 @@ const wchar_t* EntityOf(wchar_t character)
 
 } // namespace
 
+// Half of a surrogate pair stands for no character at all.
 std::wstring ReplaceIllegalCharacters(std::wstring_view text)
 {
     std::wstring legal(text);
-    std::ranges::replace_if(legal, IsIllegal, ReplacementCharacter);
+    for (size_t i = 0; i < legal.size(); ++i) {
+        if (IsHighSurrogate(legal[i]) && i + 1 < legal.size() && IsLowSurrogate(legal[i + 1]))
+            ++i;
+        else if (IsIllegal(legal[i]) || IsHighSurrogate(legal[i]) || IsLowSurrogate(legal[i]))
+            legal[i] = ReplacementCharacter;
+    }
     return legal;
 }
 

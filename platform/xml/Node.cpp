@@ -106,6 +106,14 @@ std::wstring Node::NamespaceUri() const
     return ReadText(Dom(), &IXMLDOMNode::get_namespaceURI);
 }
 
+bool Node::IsNamed(std::wstring_view name) const
+{
+    if (Name() == name)
+        return true;
+    const Namespace* bound = FindNamespaceOf(name, m_document->namespaces);
+    return bound && NamespaceUri() == bound->uri && BaseName() == name.substr(bound->prefix.size() + 1);
+}
+
 std::wstring Node::Value() const
 {
     return com::ToString(VariantValue());

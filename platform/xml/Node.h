@@ -21,7 +21,8 @@ struct DocumentState;
 // A document may move between threads, but two must never use it at once.
 //
 // In a query, "[0]" is the first match, a name without prefix matches whatever the default namespace is, and a prefix
-// matches as written or through the document's selection namespaces.
+// matches as written or through the document's selection namespaces. A form that ToXPath doesn't translate throws
+// UntranslatedQuery.
 class Node {
 public:
     Node() = default;
@@ -38,6 +39,8 @@ public:
     std::wstring Name() const;
     std::wstring BaseName() const;
     std::wstring NamespaceUri() const;
+    // Whether a query for the name finds this node: a prefix matches as written or by the namespace bound to it.
+    bool IsNamed(std::wstring_view name) const;
 
     // Of an attribute or text; an element has none, so Value throws for it.
     std::wstring Value() const;

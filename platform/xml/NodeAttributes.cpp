@@ -3,6 +3,8 @@
 #include "platform/xml/Escape.h"
 #include "platform/xml/Msxml.h"
 
+#include <algorithm>
+
 // Wine's methods that take an attribute's name are right only for a name without prefix. With one they miss a parsed
 // attribute or add it a second time, so such an attribute is looked up among all of them.
 
@@ -29,14 +31,8 @@ std::vector<Node> Node::Attributes() const
 Node Node::AttributeNode(std::wstring_view name) const
 {
     const std::vector<Node> attributes = Attributes();
-    const Namespace* bound = FindNamespaceOf(name, m_document->namespaces);
-    for (const Node& attribute : attributes) {
-        if (attribute.Name() == name)
-            return attribute;
-        if (bound && attribute.NamespaceUri() == bound->uri && bound->prefix + L':' + attribute.BaseName() == name)
-            return attribute;
-    }
-    return {};
+    const auto found = std::ranges::find_if(attributes, [&](const Node& attribute) { return attribute.IsNamed(name); });
+    return found == attributes.end() ? Node() : *found;
 }
 
 std::optional<std::wstring> Node::Attribute(std::wstring_view name) const

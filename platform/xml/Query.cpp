@@ -1,10 +1,37 @@
 #include "platform/xml/Query.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cwctype>
+#include <span>
+#include <utility>
 
 namespace xml {
 namespace {
+
+constexpr std::wstring_view Blanks = L" \t\r\n";
+constexpr std::wstring_view Operators[] = {L"and", L"or"};
+// Those that mean the same in both query languages: none of them counts positions.
+constexpr std::wstring_view Functions[] = {L"contains",      L"count", L"local-name",      L"name",
+                                           L"namespace-uri", L"node",  L"normalize-space", L"not",
+                                           L"starts-with",   L"text"};
+// The longer before the shorter that they begin with.
+constexpr std::wstring_view Symbols[] = {L"//", L"..", L"!=", L"<=", L">=", L"/", L".", L"@", L"*",
+                                         L"|",  L"(",  L")",  L"[",  L"]",  L"=", L"<", L">", L","};
+constexpr std::wstring_view OperandEnds[] = {L"*", L".", L"..", L")", L"]"};
+
+enum class Kind { Blank, Literal, Number, Name, Symbol };
+
+struct Token {
+    Kind kind;
+    std::wstring_view text;
+};
+
+bool IsAmong(std::span<const std::wstring_view> texts, std::wstring_view text)
+{
+    return std::ranges::find(texts, text) != texts.end();
+}
 
 bool IsDigit(wchar_t character)
 {
@@ -18,23 +45,20 @@ bool StartsName(wchar_t character)
 
 bool ContinuesName(wchar_t character)
 {
-    return StartsName(character) || IsDigit(character) || character == L'-' || character == L'.' || character == L':';
+    return StartsName(character) || IsDigit(character) || character == L'-' || character == L'.';
 }
 
-// The literal, number, name or single character at the start of the text.
-std::wstring_view FirstToken(std::wstring_view text)
+// A run of characters, and a second one when the separator and a character that may start it follow: a name with its
+// prefix, or a number with its fraction.
+size_t TwoPartLength(std::wstring_view text, wchar_t separator, bool (*starts)(wchar_t), bool (*continues)(wchar_t))
 {
-    const wchar_t first = text.front();
-    if (first == L'\'' || first == L'"')
-        return text.substr(0, std::min(text.find(first, 1), text.size() - 1) + 1);
-    if (IsDigit(first) || StartsName(first))
-        return {text.begin(), std::ranges::find_if_not(text, IsDigit(first) ? IsDigit : ContinuesName)};
-    return text.substr(0, 1);
-}
-
-bool EndsOperand(wchar_t first)
-{
-    return IsDigit(first) || std::wstring_view(L"'\"])*.").find(first) != std::wstring_view::npos;
+    const auto runLength = [&](std::wstring_view run) {
+        return static_cast<size_t>(std::ranges::find_if_not(run, continues) - run.begin());
+    };
+    const size_t first = runLength(text);
+    if (first + 1 < text.size() && text[first] == separator && starts(text[first + 1]))
+        return first + 1 + runLength(text.substr(first + 1));
+    return first;
 }
 
 std::wstring NameTest(std::wstring_view name, const Namespaces& namespaces)
@@ -47,7 +71,136 @@ std::wstring NameTest(std::wstring_view name, const Namespaces& namespaces)
     return test + L"]";
 }
 
+std::string Narrow(std::wstring_view text)
+{
+    const auto size = static_cast<int>(text.size());
+    std::string narrow(WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr);
+    return narrow;
+}
+
+// One pass over a query, token by token.
+class Translation {
+public:
+    Translation(std::wstring_view query, const Namespaces& namespaces)
+        : m_query(query), m_rest(query), m_namespaces(namespaces)
+    {}
+
+    std::wstring Run()
+    {
+        while (!m_rest.empty()) {
+            const Token token = Next();
+            m_rest.remove_prefix(token.text.size());
+            Take(token);
+        }
+        return m_xpath;
+    }
+
+private:
+    [[noreturn]] void Refuse(std::wstring_view form) const { throw UntranslatedQuery(m_query, form); }
+
+    Token Next() const
+    {
+        const wchar_t first = m_rest.front();
+        if (Blanks.find(first) != Blanks.npos)
+            return {Kind::Blank, m_rest.substr(0, 1)};
+        if (first == L'\'' || first == L'"') {
+            const size_t end = m_rest.find(first, 1);
+            if (end == m_rest.npos)
+                Refuse(L"a literal without its closing quote");
+            return {Kind::Literal, m_rest.substr(0, end + 1)};
+        }
+        if (IsDigit(first))
+            return {Kind::Number, m_rest.substr(0, TwoPartLength(m_rest, L'.', IsDigit, IsDigit))};
+        if (StartsName(first))
+            return {Kind::Name, m_rest.substr(0, TwoPartLength(m_rest, L':', StartsName, ContinuesName))};
+        for (const std::wstring_view symbol : Symbols) {
+            if (m_rest.starts_with(symbol))
+                return {Kind::Symbol, symbol};
+        }
+        Refuse(L"the character " + std::wstring(1, first));
+    }
+
+    // What follows, past any blanks.
+    std::wstring_view Ahead() const { return m_rest.substr(std::min(m_rest.find_first_not_of(Blanks), m_rest.size())); }
+
+    void Take(const Token& token)
+    {
+        if (token.kind == Kind::Blank) {
+            m_xpath.append(token.text);
+            return;
+        }
+        const bool atPredicateStart = std::exchange(m_atPredicateStart, false);
+        switch (token.kind) {
+        case Kind::Literal: return TakeOperand(token.text);
+        case Kind::Number: return atPredicateStart ? TakeIndex(token.text) : TakeOperand(token.text);
+        case Kind::Name: return TakeName(token.text);
+        default: return TakeSymbol(token.text);
+        }
+    }
+
+    void TakeOperand(std::wstring_view operand)
+    {
+        if (m_afterOperand)
+            Refuse(std::wstring(operand) + L" where an operator belongs");
+        m_xpath.append(operand);
+        m_afterOperand = true;
+    }
+
+    // It counts from 0 here and from 1 in XPath.
+    void TakeIndex(std::wstring_view index)
+    {
+        if (index.find(L'.') != index.npos || !Ahead().starts_with(L']'))
+            Refuse(L"a predicate that begins with a number but is not a whole index alone: " + std::wstring(index));
+        m_xpath.append(index).append(L"+1");
+        m_afterOperand = true;
+    }
+
+    void TakeName(std::wstring_view name)
+    {
+        if (m_rest.starts_with(L"::"))
+            Refuse(L"the axis " + std::wstring(name) + L"::");
+        if (m_rest.starts_with(L":*"))
+            Refuse(L"the name test " + std::wstring(name) + L":*");
+        if (Ahead().starts_with(L'(')) {
+            if (!IsAmong(Functions, name))
+                Refuse(L"the function " + std::wstring(name) + L"()");
+            TakeOperand(name);
+            m_afterOperand = false;
+        } else if (m_afterOperand) {
+            if (!IsAmong(Operators, name))
+                Refuse(L"the operator " + std::wstring(name));
+            m_xpath.append(name);
+            m_afterOperand = false;
+        } else {
+            m_xpath.append(NameTest(name, m_namespaces));
+            m_afterOperand = true;
+        }
+    }
+
+    void TakeSymbol(std::wstring_view symbol)
+    {
+        if (symbol == L"*" && m_afterOperand)
+            Refuse(L"the operator *");
+        m_xpath.append(symbol);
+        m_afterOperand = IsAmong(OperandEnds, symbol);
+        m_atPredicateStart = symbol == L"[";
+    }
+
+    std::wstring_view m_query;
+    std::wstring_view m_rest;
+    const Namespaces& m_namespaces;
+    std::wstring m_xpath;
+    bool m_afterOperand = false; // where a name is an operator
+    bool m_atPredicateStart = false;
+};
+
 } // namespace
+
+UntranslatedQuery::UntranslatedQuery(std::wstring_view query, std::wstring_view form)
+    : std::invalid_argument(
+          Narrow(L"The query \"" + std::wstring(query) + L"\" is not translated: " + std::wstring(form)))
+{}
 
 const Namespace* FindNamespaceOf(std::wstring_view name, const Namespaces& namespaces)
 {
@@ -60,22 +213,7 @@ const Namespace* FindNamespaceOf(std::wstring_view name, const Namespaces& names
 
 std::wstring ToXPath(std::wstring_view query, const Namespaces& namespaces)
 {
-    std::wstring xpath;
-    bool afterOperand = false; // where a name is an operator: and, or
-    while (!query.empty()) {
-        const std::wstring_view token = FirstToken(query);
-        query.remove_prefix(token.size());
-
-        const bool isNodeName = StartsName(token.front()) && !afterOperand && !query.starts_with(L'(');
-        const bool isIndex = IsDigit(token.front()) && xpath.ends_with(L'[') && query.starts_with(L']');
-        if (isNodeName)
-            xpath += NameTest(token, namespaces);
-        else
-            xpath.append(token).append(isIndex ? L"+1" : L"");
-        if (token != L" ")
-            afterOperand = isNodeName || EndsOperand(token.front());
-    }
-    return xpath;
+    return Translation(query, namespaces).Run();
 }
 
 } // namespace xml

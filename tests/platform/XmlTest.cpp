@@ -1,6 +1,7 @@
 #include "platform/xml/Document.h"
 
 #include "platform/xml/Escape.h"
+#include "platform/xml/Query.h"
 #include "tests/support/foundation/Matchers.h"
 
 namespace {
@@ -49,6 +50,142 @@ TEST(Xml, QueriesFollowTheRulesOfMsxml3)
     }
     EXPECT_EQ(Sample().SelectWhere(L"//Device", L"tag", L"plain").Text(), L"some text");
     EXPECT_FALSE(Sample().SelectWhere(L"//Device", L"id", L"' or ''='"));
+}
+
+TEST(Xml, TranslatesNamesAndIndicesAndPassesOnTheRest)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"Device", L"*[name()='Device']"},
+        {L"fdt:Bus", L"*[name()='fdt:Bus' or (local-name()='Bus' and namespace-uri()='urn:types')]"},
+        {L"other:Bus", L"*[name()='other:Bus']"},
+        {L"./@tag", L"./@*[name()='tag']"},
+        {L"//a[0]", L"//*[name()='a'][0+1]"},
+        {L"a[ 12 ]", L"*[name()='a'][ 12+1 ]"},
+        {L"(//a|b)/..", L"(//*[name()='a']|*[name()='b'])/.."},
+        {L"@*[. = 'x' and @b!=2 or @c<=3]", L"@*[. = 'x' and @*[name()='b']!=2 or @*[name()='c']<=3]"},
+        {L"a[not (b) or starts-with(name(),'p:')]", L"*[name()='a'][not (*[name()='b']) or starts-with(name(),'p:')]"},
+        {L"node()[count(*) > 0 or text()]", L"node()[count(*) > 0 or text()]"},
+        {L"a[@x=\"it's\"]", L"*[name()='a'][@*[name()='x']=\"it's\"]"},
+    };
+    for (const auto& [query, xpath] : cases)
+        EXPECT_EQ(xml::ToXPath(query, {{L"fdt", L"urn:types"}}), xpath);
+    EXPECT_EQ(Sample().Select(L"//Device[ 1 ]/@id").Value(), L"5");
+}
+
+TEST(Xml, RefusesToGuessAFormThatItDoesNotTranslate)
+{
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"child::Device", "the axis child::"},
+        {L"//Entry/ancestor::*", "the axis ancestor::"},
+        {L"//fdt:*", "the name test fdt:*"},
+        {L"//Device[position()=1]", "the function position()"},
+        {L"//Device[last()]", "the function last()"},
+        {L"//Device[$index]", "the character $"},
+        {L"//Device[1+1]", "a predicate that begins with a number but is not a whole index alone: 1"},
+        {L"//Device[0.5]", "is not a whole index alone: 0.5"},
+        {L"//Device[0=@id]", "is not a whole index alone: 0"},
+        {L"//Device[@id - 1]", "the character -"},
+        {L"//Device[@id * 2]", "the operator *"},
+        {L"//Device[@id div 2]", "the operator div"},
+        {L"//Device[@id='1]", "a literal without its closing quote"},
+        {L"//Device 'a'", "'a' where an operator belongs"},
+        {L"//a:b:c", "the character :"},
+    };
+    for (const auto& [query, form] : cases) {
+        SCOPED_TRACE(testing::PrintToString(query));
+        const std::string message =
+            "The query \"" + std::string(query, query + std::wcslen(query)) + "\" is not translated: ";
+        EXPECT_THAT([&] { Sample().SelectAll(query); }, testing::ThrowsMessage<xml::UntranslatedQuery>(testing::AllOf(
+                                                            testing::StartsWith(message), testing::HasSubstr(form))));
+    }
+}
+
+// Those that our code issues, and the forms that its documents name, with sample values where text is added.
+TEST(Xml, TranslatesEveryQueryThatTheSystemIssues)
+{
+    const wchar_t* const queries[] = {
+        L"(.//fdt:DeviceTypeVariants|.//fdt:DeviceTypeVariant)",
+        L"(//Functions|//StandardFunctions)",
+        L"(//fdt:LowerRange/fdt:StringData|//fdt:LowerRange/fdt:TimeData|"
+        L"//fdt:UpperRange/fdt:StringData|//fdt:UpperRange/fdt:TimeData)",
+        L"(//fdt:LowerRawValue|//fdt:UpperRawValue)",
+        L"(SlaveAddress|MasterSlaveBus|UserDefinedBus)",
+        L"../@editFormat",
+        L"../@key",
+        L"../@valueType",
+        L"./*/@label",
+        L".//BitEnumerator",
+        L".//Choice",
+        L".//ChoiceCollection",
+        L".//Location/@column",
+        L".//fdt:BusCategories/fdt:BusCategory/fdt:PhysicalLayer",
+        L".//fdt:BusCategory/@busCategory",
+        L".//fdt:BusCategory[fdt:CommunicationTypeEntry/@communicationType='required']",
+        L".//fdt:BusCategory[not(fdt:CommunicationTypeEntry)]",
+        L".//fdt:ClassificationIds",
+        L".//fdt:Current",
+        L".//fdt:DataSetFormats/fdt:Current",
+        L".//fdt:DeviceIcon[not(@deviceGraphicState)]",
+        L".//fdt:DtmDocument[@documentClassification='manual']",
+        L".//fdt:DtmDocument[@documentLanguageId]",
+        L"./@fdt:name",
+        L"./@autoSizeLables",
+        L"./Entry",
+        L"./GenericView",
+        L"./OverwriteSize/@controlHeight",
+        L"./Status/@enabled",
+        L"./Validator",
+        L"./appId:ApplicationId",
+        L"./fdt:CommunicationTypeEntry",
+        L"./fdt:VersionInformation",
+        L"/FDT/*/@fdt:id",
+        L"/FDT/*/@protectedByChannelAssignment",
+        L"/FDT/DeviceList/Device|/devList:FDT/devList:DeviceList/devList:Device",
+        L"/FDT/DtmDevice/ExportedVariables",
+        L"//*[@functionId='12']",
+        L"//@*",
+        L"//@fdt:busCategory",
+        L"//@fftypes:communicationReference",
+        L"//@func:functionId",
+        L"//@major",
+        L"//ApplicationArea/@enableIconTooltip",
+        L"//BusInformation/MasterSlaveBus/@fdt:readAccess",
+        L"//BusInformation/SlaveAddress",
+        L"//Configuration/@logLevel",
+        L"//ControlData",
+        L"//ControlData[@tag='deviceTag']",
+        L"//CurrentState/@fdt:dtmStateMachine",
+        L"//DtmDevice/@fdt:tag",
+        L"//DtmDevice/BusInformation",
+        L"//DtmDevice/fdt:ChannelReferences",
+        L"//DtmDeviceTypes/fdt:DtmDeviceType",
+        L"//DtmDeviceTypes/fdt:DtmDeviceType[0]",
+        L"//DtmInfo/fdt:VersionInformation",
+        L"//DtmSystemTag/@systemTag",
+        L"//FDT/@fdt:modifiedInDevice",
+        L"//FDT/DtmDevice/@fdt:tag",
+        L"//FDT/fdt:DtmDeviceType",
+        L"//FDTVersion/@release",
+        L"//Function/appId:FDTApplicationIds/appId:ApplicationId",
+        L"//InternalTopology",
+        L"//NavigationArea/Entry",
+        L"//dtmInfo:FDTVersion",
+        L"//fdt:ChannelReference/@idref",
+        L"//fdt:ChannelReference[@idref='1']",
+        L"//fdt:DtmDeviceType/fdt:BusCategories/fdt:BusCategory",
+        L"//fdt:DtmDeviceType/fdt:VersionInformation/@name",
+        L"//languages/language[@code]",
+        L"//languages/language[@lcid='1033']/@code",
+        L"//locale[@code='en']",
+        L"//redundantAddresses",
+        L"//*[local-name()='DtmDeviceType']",
+        L"@deviceTypeInformationPath",
+        L"Status/@checked",
+        L"appId:ApplicationId",
+        L"fdt:VersionInformation/@name",
+    };
+    for (const wchar_t* query : queries)
+        EXPECT_NO_THROW(Sample().SelectAll(query)) << testing::PrintToString(query);
 }
 
 TEST(Xml, AnAttributeIsSetOnceAndCanBeRemovedWhileItIsHeld)
@@ -106,8 +243,9 @@ TEST(Xml, AnElementFromAnotherDocumentOutlivesThatDocument)
 
 TEST(Xml, WhatIsWrittenCanAlwaysBeReadAgain)
 {
-    const std::wstring illegal(L"a\0b\x1\xFFFF", 5);
-    const std::wstring replaced = L"a\uFFFDb\uFFFD\uFFFD";
+    // A high half of a surrogate pair without its low one, a low half alone, and a whole pair, which stays.
+    const std::wstring illegal(L"\xD800z\0b\x1\xFFFF\xDC00\xD800\xDC00", 9);
+    const std::wstring replaced = L"\uFFFDz\uFFFDb\uFFFD\uFFFD\uFFFD\U00010000";
     EXPECT_THAT(ValuesAt(L"<a v='" + xml::Escape(Awkward) + L"' w=\"" + xml::Escape(illegal) + L"\"/>", L"//@*"),
                 ElementsAre(Awkward, replaced));
 

@@ -1,4 +1,6 @@
 #include "platform/xml/Document.h"
+#include "testbench/plant/Plant.h"
+#include "tests/support/foundation/Matchers.h"
 #include "tests/support/foundation/TempFolder.h"
 #include "tests/system/TestDeviceFixture.h"
 
@@ -11,6 +13,20 @@ namespace {
 using Documents = TestDeviceFixture;
 
 constexpr wchar_t NotAccepted[] = L"The parameter document was not accepted";
+
+size_t DeviceTypesIn(const std::wstring& parameters)
+{
+    return xml::Document::Parse(parameters).SelectAll(L"//*[local-name()='DtmDeviceType']").size();
+}
+
+// Started with the device type of its own information, which the frame hands over under a prefix of its own.
+void StartUnderAnotherPrefix(Dtm& dtm)
+{
+    ASSERT_EQ(dtm.InitNewDataSet(), S_OK);
+    ASSERT_TRUE(dtm.Environment());
+    ASSERT_TRUE(dtm.InitNew(RenamePrefix(DeviceTypeDocument(dtm.Information()), L"fdt", L"f")));
+    ASSERT_TRUE(dtm.Config());
+}
 
 TEST_F(Documents, AcceptedParametersAreSavedWhileTheDataSetIsLocked)
 {
@@ -160,6 +176,38 @@ TEST_F(Documents, TheDataSetIsDirtyUntilASaveClearsItAndKnowsItsSize)
     EXPECT_TRUE(dtm.IsDirty());
     dtm.Save(true);
     EXPECT_FALSE(dtm.IsDirty());
+}
+
+TEST(DocumentsUnderAnotherPrefix, TheDeviceTypeIsListedOnceHoweverOftenTheParametersAreAskedFor)
+{
+    for (const wchar_t* progId : {ProgId, prog_id::Ketlar, prog_id::Halvex}) {
+        SCOPED_TRACE(PrintToString(progId));
+        Frame frame;
+        Dtm dtm(frame, progId);
+        StartUnderAnotherPrefix(dtm);
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(DeviceTypesIn(dtm.Parameters()), 1U);
+
+        Dtm loaded(frame, progId);
+        loaded.StartFrom(dtm.Save());
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(DeviceTypesIn(loaded.Parameters()), 1U);
+    }
+}
+
+class DocumentsForAnFdt12Frame : public TestDeviceFixture {
+protected:
+    DocumentsForAnFdt12Frame() : TestDeviceFixture(FdtVersion::Fdt12) {}
+};
+
+TEST_F(DocumentsForAnFdt12Frame, TheDeviceTypeUnderAnotherPrefixIsFiltered)
+{
+    StartUnderAnotherPrefix(dtm);
+    dtm.SetItem(SchemasRefuseItem, L"//@dtmDevTypeID");
+
+    const xml::Document parameters = xml::Document::Parse(dtm.Parameters());
+    EXPECT_EQ(parameters.SelectAll(L"//*[local-name()='DtmDeviceType']").size(), 1U);
+    EXPECT_FALSE(parameters.Select(L"//@dtmDevTypeID"));
 }
 
 } // namespace

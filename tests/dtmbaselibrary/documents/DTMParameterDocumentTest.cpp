@@ -106,6 +106,43 @@ TEST_F(ParameterDocument, ReadsADocumentFromTheFrame)
     EXPECT_TRUE(document.HasExportedVariables());
 }
 
+// A frame or a child may bind the FDT namespace to a prefix of its own.
+TEST_F(ParameterDocument, FindsTheFdtPartsOfAnotherDocumentUnderAnyPrefix)
+{
+    const auto frames = [](const std::wstring& tag, const std::wstring& modified, const std::wstring& busInformation) {
+        return L"<FDT xmlns='x-schema:DTMParameterSchema.xml' xmlns:f='x-schema:FDTDataTypesSchema.xml' "
+               L"f:dataSetState='invalidModified' f:modifiedInDevice='" +
+               modified + L"'><DtmDevice f:tag='" + tag + L"'><f:ChannelReferences/>" + busInformation +
+               L"</DtmDevice></FDT>";
+    };
+    document.Initialize(frames(L"T", L"1",
+                               L"<BusInformation><MasterSlaveBus busAddress='9' busMasterConfigurationPart='' "
+                               L"f:readAccess='r'/></BusInformation>"));
+    EXPECT_EQ(document.GetTag(), L"T");
+    EXPECT_EQ(document.GetDataSetState(), DataSetState::InvalidModified);
+    EXPECT_TRUE(document.IsModifiedInDevice());
+    document.FillDocument(bus);
+    EXPECT_EQ(bus.GetBusAddress(), 9);
+    EXPECT_THAT(bus.Write(), HasText(L"fdt:readAccess='r'"));
+
+    bus.SetBusAddress(5);
+    document.SetTag(L"U");
+    document.SetModifiedInDevice(false);
+    document.FillBusInformation(bus);
+    EXPECT_THAT(document.GetXML(), IsSameXml(frames(L"U", L"0", bus.Write())));
+}
+
+TEST_F(ParameterDocument, IsFilledOnceFromPartsUnderAnyPrefix)
+{
+    deviceType = CDeviceType(L"<f:DtmDeviceType xmlns:f='x-schema:FDTDataTypesSchema.xml' dtmDevTypeID='id'/>");
+    channels->Add(L"one",
+                  {{1, L"<FDT xmlns:f='x-schema:FDTDataTypesSchema.xml'><f:BusCategory busCategory='A'/></FDT>"}});
+    document.GetParameters();
+    const std::wstring filled = document.GetParameters();
+    EXPECT_THAT(ValuesAt(filled, L"//*[local-name()='DtmDeviceType']/@dtmDevTypeID"), ElementsAre(L"id"));
+    EXPECT_THAT(ValuesAt(filled, L"//fdt:ChannelInformation//@busCategory"), ElementsAre(L"A"));
+}
+
 TEST_F(ParameterDocument, ChangesOnlyTheBusInformationOfAChild)
 {
     const auto child = [](const std::wstring& busInformation) {

@@ -142,24 +142,27 @@ TEST(DeviceType, OnlyANameANumberOrADateMustBeValid)
     EXPECT_THROW(type.GetVerInfo_Date(DateFormat::UserLocale), _com_error);
 }
 
-TEST(DeviceType, ChildrenStandInSchemaOrderWhicheverIsAddedLast)
+TEST(DeviceType, ChildrenStandInSchemaOrderWhicheverIsAddedLastAndWhateverTheirPrefix)
 {
-    for (const Edit& last : EditsThatAddAChild) {
-        SCOPED_TRACE(last.child);
-        CDeviceType type = Loaded(L"\n <fdt:SupportedLanguages/>\n <fdt:ClassificationIds/>\n");
-        for (const Edit& edit : EditsThatAddAChild) {
-            if (&edit != &last)
-                edit.apply(type);
-        }
-        type.ClearDirty();
-        last.apply(type);
+    for (const std::wstring prefix : {L"fdt", L"f"}) {
+        for (const Edit& last : EditsThatAddAChild) {
+            SCOPED_TRACE(last.child);
+            CDeviceType type(
+                RenamePrefix(Element(L"\n <fdt:SupportedLanguages/>\n <fdt:ClassificationIds/>\n"), L"fdt", prefix));
+            for (const Edit& edit : EditsThatAddAChild) {
+                if (&edit != &last)
+                    edit.apply(type);
+            }
+            type.ClearDirty();
+            last.apply(type);
 
-        std::wstring order;
-        for (const xml::Node& child : type.GetNode().ChildElements())
-            order += child.BaseName() + L" ";
-        EXPECT_EQ(order, L"VersionInformation SupportedLanguages BusCategories DeviceIcon DtmDocuments DeviceBitmap "
-                         L"ClassificationIds DataSetFormats ");
-        EXPECT_TRUE(type.IsDirty());
+            std::wstring order;
+            for (const xml::Node& child : type.GetNode().ChildElements())
+                order += child.BaseName() + L" ";
+            EXPECT_EQ(order, L"VersionInformation SupportedLanguages BusCategories DeviceIcon DtmDocuments "
+                             L"DeviceBitmap ClassificationIds DataSetFormats ");
+            EXPECT_TRUE(type.IsDirty());
+        }
     }
 }
 

@@ -28,16 +28,13 @@ std::wstring After(const std::wstring& marked)
     return Resolve(marked, LR"(\[[^\]]*\]|\{|\})");
 }
 
-class TagFilter : public Test {
-protected:
-    FakeDTMStatus status;
-    CXMLTagFilter_1_2 filter{status};
-    LogCapture log;
-};
-
-TEST_F(TagFilter, StripsTheParameterDocument)
+// As a frame may write it.
+std::wstring UnderOtherPrefixes(const std::wstring& text)
 {
-    const std::wstring marked = LR"([fdt:modifiedInDevice='1'] fdt:storageState='transient'>
+    return RenamePrefix(RenamePrefix(text, L"fdt", L"f"), L"appId", L"a");
+}
+
+constexpr wchar_t ParameterMarks[] = LR"([fdt:modifiedInDevice='1'] fdt:storageState='transient'>
         <fdt:DtmDeviceType [dtmDevTypeID='id']/>
         <DtmDevice>
           <fdt:ChannelReference idref='1'>[<fdt:ChannelInformation/>]</fdt:ChannelReference>
@@ -53,20 +50,8 @@ TEST_F(TagFilter, StripsTheParameterDocument)
             <fdt:UpperRange>[<fdt:StringData/> <fdt:TimeData/>]</fdt:UpperRange>
           </fdt:DtmVariable>
         </DtmDevice>)";
-    EXPECT_THAT(filter.FilterParameterDocument(Before(marked)), IsSameXml(After(marked)));
 
-    EXPECT_EQ(
-        log.Count(LogLevel::Info, LR"(Removed attribute "fdt:modifiedInDevice" from node "FDT" in ParameterDocument)"),
-        1U);
-    EXPECT_EQ(log.Count(LogLevel::Info, LR"("dtmDevTypeID" from node "fdt:DtmDeviceType" in fdt:DtmDeviceType)"), 1U);
-    EXPECT_EQ(log.Count(LogLevel::Warning, LR"(Removed element "BusInformation" from ParameterDocument)"), 1U);
-    EXPECT_THAT(log.Records(LogLevel::Warning), AllOf(SizeIs(3), Each(Field(&LogRecord::source, status.tag))));
-    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
-}
-
-TEST_F(TagFilter, StripsEveryDeviceTypeOfTheInformationDocument)
-{
-    const std::wstring marked = LR"(>
+constexpr wchar_t InformationMarks[] = LR"(>
         <FDTVersion major='1' minor='2' [release='1' build='0']/>
         [<DtmSchemaPaths><DtmSchemaPath/></DtmSchemaPaths>]
         <DtmDeviceTypes>
@@ -82,13 +67,8 @@ TEST_F(TagFilter, StripsEveryDeviceTypeOfTheInformationDocument)
             [<fdt:DeviceTypeVariant/>]
           </fdt:DtmDeviceType>
         </DtmDeviceTypes>)";
-    EXPECT_THAT(filter.FilterInformationDocument(Before(marked)), IsSameXml(After(marked)));
-    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
-}
 
-TEST_F(TagFilter, TurnsTheStandardFunctionsThatFdt12LacksIntoPlainOnes)
-{
-    const std::wstring marked = LR"([defaultFunctionId='1']>
+constexpr wchar_t FunctionsMarks[] = LR"([defaultFunctionId='1']>
         <Functions [moduleId='1']>
           <[Standard]Functions [moduleId='2'] fdt:name='group' {label='fdtIdentify'}>
             [<appId:ApplicationId applicationId='fdtIdentify'/>]
@@ -107,10 +87,54 @@ TEST_F(TagFilter, TurnsTheStandardFunctionsThatFdt12LacksIntoPlainOnes)
             [<appId:ApplicationId applicationId='fdtCalibration'/>] <appId:ApplicationId applicationId='fdtDiagnosis'/>
           </appId:FDTApplicationIds></Function>
         </Functions>)";
-    EXPECT_THAT(filter.FilterFunctionsDocument(Before(marked)), IsSameXml(After(marked)));
+
+class TagFilter : public Test {
+protected:
+    FakeDTMStatus status;
+    CXMLTagFilter_1_2 filter{status};
+    LogCapture log;
+};
+
+TEST_F(TagFilter, StripsTheParameterDocument)
+{
+    EXPECT_THAT(filter.FilterParameterDocument(Before(ParameterMarks)), IsSameXml(After(ParameterMarks)));
+
+    EXPECT_EQ(
+        log.Count(LogLevel::Info, LR"(Removed attribute "fdt:modifiedInDevice" from node "FDT" in ParameterDocument)"),
+        1U);
+    EXPECT_EQ(log.Count(LogLevel::Info, LR"("dtmDevTypeID" from node "fdt:DtmDeviceType" in fdt:DtmDeviceType)"), 1U);
+    EXPECT_EQ(log.Count(LogLevel::Warning, LR"(Removed element "BusInformation" from ParameterDocument)"), 1U);
+    EXPECT_THAT(log.Records(LogLevel::Warning), AllOf(SizeIs(3), Each(Field(&LogRecord::source, status.tag))));
+    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(TagFilter, StripsEveryDeviceTypeOfTheInformationDocument)
+{
+    EXPECT_THAT(filter.FilterInformationDocument(Before(InformationMarks)), IsSameXml(After(InformationMarks)));
+    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(TagFilter, TurnsTheStandardFunctionsThatFdt12LacksIntoPlainOnes)
+{
+    EXPECT_THAT(filter.FilterFunctionsDocument(Before(FunctionsMarks)), IsSameXml(After(FunctionsMarks)));
     EXPECT_EQ(
         log.Count(LogLevel::Warning, LR"(Replaced element "StandardFunction" with "Function" from FunctionsDocument)"),
         2U);
+    EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(TagFilter, FindsWhatItStripsByItsNamespaceUnderAnyPrefix)
+{
+    using Filter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;
+    const std::pair<const wchar_t*, Filter> documents[] = {
+        {ParameterMarks, &CXMLTagFilterBase::FilterParameterDocument},
+        {InformationMarks, &CXMLTagFilterBase::FilterInformationDocument},
+        {FunctionsMarks, &CXMLTagFilterBase::FilterFunctionsDocument},
+    };
+    for (const auto& [marked, filterDocument] : documents) {
+        EXPECT_THAT((filter.*filterDocument)(UnderOtherPrefixes(Before(marked))),
+                    IsSameXml(UnderOtherPrefixes(After(marked))));
+    }
     EXPECT_THAT(log.Records(LogLevel::Error), IsEmpty());
 }
 

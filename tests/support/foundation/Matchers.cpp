@@ -2,6 +2,7 @@
 
 #include "dtmbaselibrary/foundation/Conversions.h"
 
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -60,4 +61,9 @@ std::vector<std::wstring> ValuesAt(const std::wstring& text, std::wstring_view q
     for (const xml::Node& match : Parse(text).SelectAll(query))
         values.push_back(match.Value());
     return values;
+}
+
+std::wstring RenamePrefix(const std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    return std::regex_replace(text, std::wregex(L"\\b" + from + L"([:=])"), to + L"$1");
 }

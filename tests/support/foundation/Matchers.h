@@ -57,5 +57,8 @@ MATCHER_P(IsSameXml, expected, "")
     return CanonicalXml(arg) == CanonicalXml(expected);
 }
 
+// The text with a namespace prefix renamed in its declaration and in every name, as another writer may choose it.
+std::wstring RenamePrefix(const std::wstring& text, const std::wstring& from, const std::wstring& to);
+
 // The values of the attributes that a query selects in a text.
 std::vector<std::wstring> ValuesAt(const std::wstring& text, std::wstring_view query);
