@@ -34,6 +34,10 @@ public:
     // False when another disconnect came first. A disconnect that is refused after all gives the connection back.
     bool TakeDisconnect();
     void GiveBackDisconnect();
+    // From the answer to its connect on: a requester is told of the end only of a connection that it knows.
+    bool IsKnownToRequester() const { return m_known; }
+    void SetKnownToRequester() { m_known = true; }
+
     // From the moment that its disconnect has been carried out, or its loss reported: nothing of it is left to do.
     bool IsClosing() const { return m_stage == Stage::Closing; }
     void SetClosing() { m_stage = Stage::Closing; }
@@ -44,6 +48,7 @@ private:
     std::map<std::wstring, std::wstring> m_values;
     com::Ptr<IFdtCommunicationEvents> m_attached;
     std::atomic<DWORD> m_attachedThread = 0;
+    std::atomic<bool> m_known = false;
     enum class Stage { Open, Disconnecting, Closing };
     std::atomic<Stage> m_stage = Stage::Open;
 };

@@ -70,6 +70,8 @@ void CJobConnectBase::Finish()
 
     // The abort notice that overtook this answer named a reference that meant nothing to the requester yet.
     const bool lost = m_connection->IsClosing();
+    if (m_success && !lost)
+        m_connection->SetKnownToRequester();
 
     std::wstring version;
     if (requester2 && m_fdtVersion > SchemaVersion())

@@ -12,7 +12,7 @@ void CJobDestroyConnection::Finish()
 void CJobDestroyConnection::TellRequester()
 {
     const std::optional<std::wstring> tag = std::exchange(m_tag, std::nullopt);
-    if (!tag)
+    if (!tag || !m_connection->IsKnownToRequester())
         return;
     if (const com::Ptr<IFdtCommunicationEvents> requester = m_connection->GetCommunication()) {
         const CBaseException error = CollectErrors(

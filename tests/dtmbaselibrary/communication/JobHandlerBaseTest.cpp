@@ -340,6 +340,8 @@ TEST_F(JobHandler, AConnectWhoseConnectionIsLostBeforeItsAnswerFails)
     EXPECT_EQ(newcomer->Await(connect).error, L"noConnection");
     EXPECT_TRUE(IsLetGo(*newcomer));
     handler->Stop();
+    EXPECT_THAT(newcomer->Aborts(), IsEmpty()); // of a reference that it never received
+    EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
 }
 
 TEST_F(JobHandler, TheLastDisconnectKnowsItEvenWhileTheAnswersWait)
