@@ -16,7 +16,7 @@ constexpr wchar_t ParameterTemplate[] =
 
 xml::Document ValidateChannelParameters(const std::wstring& text, Validation validation)
 {
-    xml::Document document = GetXMLLoader().LoadFromString(text, validation);
+    xml::Document document = GetXMLLoader().LoadFromString(text, validation, GetFdtCommonNamespaceManager());
     const std::wstring tag = CXMLUtilities::GetNodeValue(document, CChannelProperties::TagQuery, Presence::Optional);
     if (CStringUtilities::Contains(tag, L"/"))
         throw CBaseException("CChannel::ValidateChannelParameters", ErrorCode::InvalidTagCharacter, tag);

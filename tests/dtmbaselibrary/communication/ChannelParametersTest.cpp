@@ -97,6 +97,21 @@ TEST_F(ChannelParameters, ARefusedDocumentChangesNothingAndIsReported)
     expectRefused(Parameters(L"T"));
 }
 
+// A frame may write the FDT namespace under any prefix.
+TEST_F(ChannelParameters, ADocumentUnderAnotherPrefixIsReadByItsNamespace)
+{
+    const auto underF = [](const std::wstring& document) { return RenamePrefix(document, L"fdt", L"f"); };
+    EXPECT_TRUE(Set(underF(Parameters(L"TT-7"))));
+    EXPECT_EQ(Stored(L"tag"), L"TT-7");
+    EXPECT_CALL(dtm->notification, SignalError);
+    EXPECT_FALSE(Set(underF(Parameters(L"T", {}, L"slot 1"))));
+
+    EXPECT_EQ(channel->SetParameterXML(Bstr(underF(Parameters(L"T/1")))), static_cast<HRESULT>(0x8004020E));
+    EXPECT_EQ(channel->SetParameterXML(Bstr(underF(Parameters(L"U", {}, L"Ignored")))), S_OK);
+    EXPECT_THAT(AskText(Face(channel), &IChannelConfiguration::GetParameterXML),
+                IsSameXml(underF(Parameters(L"U"))));
+}
+
 TEST_F(ChannelParameters, TheDeviceMayAnswerInTheChannelsPlace)
 {
     EXPECT_CALL(callback, QueryChannelParameters(Eq(L"Slot 1"), Eq(ProtocolId::Hart)))

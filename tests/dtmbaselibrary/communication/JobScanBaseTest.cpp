@@ -43,14 +43,18 @@ public:
 
 TEST_F(ScanJob, ReadsItsRequest)
 {
-    IdleScan scan(handler, frame,
-                  L"<FDT xmlns='x-schema:FDTScanRequestSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
-                  L"<ScanRequest fdt:busCategory='bus'><ScanMode scanMode='openGUI'/>"
-                  L"<BusAddressRange busAddressBegin='1' busAddressEnd='5'/><BusAddressRange busAddressBegin='9'/>"
-                  L"</ScanRequest></FDT>");
-    EXPECT_EQ(scan.GetBusCategory(), L"bus");
-    EXPECT_EQ(scan.GetScanMode(), AddressScope::OpenGui);
-    EXPECT_THAT(scan.GetAddressRanges(), ElementsAre(BusAddressRange{L"1", L"5"}, BusAddressRange{L"9", L""}));
+    const std::wstring request =
+        L"<FDT xmlns='x-schema:FDTScanRequestSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+        L"<ScanRequest fdt:busCategory='bus'><ScanMode scanMode='openGUI'/>"
+        L"<BusAddressRange busAddressBegin='1' busAddressEnd='5'/><BusAddressRange busAddressBegin='9'/>"
+        L"</ScanRequest></FDT>";
+    // A child may write the FDT namespace under any prefix.
+    for (const std::wstring& text : {request, RenamePrefix(request, L"fdt", L"f")}) {
+        IdleScan scan(handler, frame, text);
+        EXPECT_EQ(scan.GetBusCategory(), L"bus");
+        EXPECT_EQ(scan.GetScanMode(), AddressScope::OpenGui);
+        EXPECT_THAT(scan.GetAddressRanges(), ElementsAre(BusAddressRange{L"1", L"5"}, BusAddressRange{L"9", L""}));
+    }
 
     EXPECT_THAT([&] { IdleScan(handler, frame, L"<BusAddressRange busAddressEnd='5'/>"); },
                 ThrowsCode(ErrorCode::InvalidXPath));

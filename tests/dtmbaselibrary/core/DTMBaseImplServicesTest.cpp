@@ -1,6 +1,7 @@
 #include "tests/dtmbaselibrary/core/DTMBaseImplFixture.h"
 
 #include "testbench/child/ChildDtm.h"
+#include "tests/support/foundation/Matchers.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ TEST_F(FrameServices, AChildRequiresAProtocolUnlessItSaysOtherwiseAndIsAlwaysGiv
     for (const auto& row : cases) {
         SCOPED_TRACE(&row - cases);
         testbench::ChildDtm child(frame, row.child);
+        EXPECT_EQ(dtm->IsProtocolRequired(child.SystemTag(), row.protocol), row.required);
+        // A child may write the FDT namespace under any prefix.
+        child.SetParameters(RenamePrefix(child.Parameters(), L"fdt", L"f"));
         EXPECT_EQ(dtm->IsProtocolRequired(child.SystemTag(), row.protocol), row.required);
         child.SetParameters(L"no document");
         EXPECT_FALSE(dtm->IsProtocolRequired(child.SystemTag(), row.protocol));
