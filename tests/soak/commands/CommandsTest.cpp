@@ -225,6 +225,7 @@ protected:
         });
     }
 
+    const HeldTypeLibraries typeLibraries;
     Dice dice;
     Tally tally;
     size_t released = 0;

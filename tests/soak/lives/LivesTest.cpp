@@ -7,8 +7,6 @@
 #include "tests/support/soak/Soak.h"
 #include "tests/support/system/LeftoverCheck.h"
 
-#include "platform/idl/TypeLibraries.h"
-
 #include <ocidl.h>
 
 namespace testbench {
@@ -85,15 +83,6 @@ protected:
         size_t heapBytes = CountHeapBytes();
     };
 
-    // Wine reads a type library into blocks of 64 KiB and frees them only when it unloads the library, which the
-    // marshaller does whenever its last proxy goes. Loaded throughout, the FDT and companion libraries keep still.
-    static com::Ptr<ITypeLib> LoadedLibrary(const com::TypeLibraryId& library)
-    {
-        com::Ptr<ITypeLib> loaded;
-        com::Check(LoadRegTypeLib(library.id, library.major, library.minor, LOCALE_NEUTRAL, loaded.GetAddressOf()));
-        return loaded;
-    }
-
     static Levels SettledLevels()
     {
         PumpFor(std::chrono::seconds(1));
@@ -101,7 +90,7 @@ protected:
     }
 
     static inline size_t linkedProfibusHeads = 0;
-    const com::Ptr<ITypeLib> fdtLibrary = LoadedLibrary(FdtLibrary), companionLibrary = LoadedLibrary(CompanionLibrary);
+    const HeldTypeLibraries typeLibraries;
     LeftoverCheck leftovers{{L"Ketlar.dll", L"Ostrin.dll", L"Brunmak.dll", L"Halvex.dll", L"KetlarGUI.dll",
                              L"OstrinGUI.dll", L"BrunmakGUI.dll", L"HalvexGUI.dll"},
                             std::chrono::seconds(20)};
