@@ -4,6 +4,7 @@
 #include "tests/support/soak/Soak.h"
 
 #include <list>
+#include <sstream>
 
 namespace testbench {
 namespace {
@@ -64,6 +65,20 @@ public:
     }
 
     bool IsIdle() const { return m_pending.empty(); }
+
+    // What it still waits for, and on which connection.
+    std::string Describe() const
+    {
+        constexpr const char* KindNames[] = {"connect", "command", "disconnect"};
+        std::ostringstream text;
+        text << (m_connected ? "connected as " : "not connected, last as ")
+             << testing::PrintToString(m_child.Reference()) << ", " << m_child.Aborts().size()
+             << " abort notices; waits for";
+        for (const Pending& pending : m_pending)
+            text << ' ' << KindNames[static_cast<int>(pending.kind)] << ' '
+                 << testing::PrintToString(pending.request.invokeId);
+        return text.str();
+    }
     std::vector<Answer> StrayAnswers() const { return m_child.StrayAnswers(); }
     // Those that ended in an abort notice and were answered all the same.
     size_t AnsweredAfterAbort() const
@@ -249,7 +264,15 @@ TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
     ASSERT_TRUE(PumpUntil([&] {
         Step(false);
         return std::ranges::all_of(talkers, &Talker::IsIdle);
-    })) << "a request that was accepted never ended";
+    })) << "a request that was accepted never ended:"
+        << [&] {
+               std::string waiting;
+               for (size_t index = 0; index < talkers.size(); ++index) {
+                   if (!talkers[index]->IsIdle())
+                       waiting += "\nchild " + std::to_string(index) + ": " + talkers[index]->Describe();
+               }
+               return waiting;
+           }();
     for (const auto& talker : talkers) {
         EXPECT_THAT(talker->StrayAnswers(), testing::IsEmpty());
         EXPECT_EQ(talker->AnsweredAfterAbort(), 0U);
