@@ -132,6 +132,40 @@ TEST_F(Binding, AWindowMadeAnewShowsThePendingEditsAndTheDataSetOfNotificationsM
     EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
 }
 
+// The frame may take the window away while the user is still in a field, and show it again while the field sends what
+// was typed into it.
+TEST_F(Binding, AWindowMadeAnewShowsWhatWasTypedIntoTheFieldThatHadTheFocus)
+{
+    const struct {
+        std::wstring label, tag, typed;
+        bool shownMeanwhile;
+    } fields[] = {{L"Port", L"PortNumber", L"502", false},
+                  {L"Device IP Address B", L"IPAddressSecondary", L"127.0.20.9", true}};
+    dtm->contents = ProfinetHeadPage();
+    PageWindow& window = Open();
+    const com::Ptr<IOleObject> control = window.Control();
+    const auto show = [&] { Succeed(control->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr)); };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.label.c_str());
+        user::Overwrite(Field(field.label), field.typed);
+        dtm->onCall = [&](const std::wstring& call) {
+            if (field.shownMeanwhile && call == L"SetItem " + field.tag + L" " + field.typed)
+                show();
+            return S_OK;
+        };
+        Succeed(Require<IOleInPlaceObject>(control.Get())->InPlaceDeactivate());
+        dtm->onCall = nullptr;
+        EXPECT_THAT(dtm->pending, Contains(Pair(field.tag, field.typed)));
+        EXPECT_FALSE(window.Site().IsInPlaceActive() || window.ControlWindow());
+
+        show();
+        page = window.ControlWindow();
+        EXPECT_EQ(win::GetText(Field(field.label)), field.typed);
+    }
+    user::Click(Button(L"Apply"));
+    EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"IPAddressSecondary", L"127.0.20.9"), Pair(L"PortNumber", L"502")));
+}
+
 TEST_F(Binding, TheOptionalInterfacesTakePrecedence)
 {
     const auto preferred = MakeDtm({});
