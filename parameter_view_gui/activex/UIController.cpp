@@ -1,5 +1,6 @@
 #include "parameter_view_gui/activex/UIController.h"
 
+#include "parameter_view_gui/text/ValueConversions.h"
 #include "parameter_view_gui/text/XmlFunctions.h"
 #include "parameter_view_gui/views/LayoutDescriptionParser.h"
 #include "platform/window/Geometry.h"
@@ -29,6 +30,10 @@ void CUIController::AttachWindow(HWND page)
     if (m_areas)
         win::HandlerScope::Retire(std::move(m_areas));
     m_areas = std::move(areas);
+    if (m_communicating)
+        m_areas->status.SetCommunicating(*m_communicating);
+    if (m_modifiedInDevice)
+        m_areas->status.SetModifiedInDevice(*m_modifiedInDevice);
     m_window.emplace();
     m_window->tabs.SetPane(NavigationSlot, m_areas->navigation.Hwnd());
     m_window->tabs.SetPane(ActionSlot, m_areas->actions.Hwnd());
@@ -61,7 +66,7 @@ void CUIController::Shutdown()
 void CUIController::UpdateUI(UpdateKind kind, const std::wstring& document)
 {
     if (kind == UpdateKind::Status)
-        ReadPermissions(document);
+        ReadStatus(document);
     if (m_editModel)
         m_editModel->UpdateUI(kind, document);
     if (m_window)
@@ -181,11 +186,16 @@ void CUIController::HideArea(const win::Window& area, bool hide)
     m_areas->Layout();
 }
 
-void CUIController::ReadPermissions(const std::wstring& statusDocument)
+// The flags are read as the status bar reads them, which keeps its pane as it is for a word that it doesn't know.
+void CUIController::ReadStatus(const std::wstring& statusDocument)
 {
     const xml::Document status = LoadXmlDocument(statusDocument);
     if (!status)
         return;
+    if (const std::wstring flag = GetNodeText(status, L"//@isCommunicating"); !flag.empty())
+        m_communicating = flag == L"1";
+    if (const std::wstring flag = GetNodeText(status, L"//@modifiedInDevice"); !flag.empty())
+        com::Guard([&] { m_modifiedInDevice = TextToBool(flag); });
     if (const std::wstring flag = GetNodeText(status, L"//@isPrivateDialogEnabled"); !flag.empty())
         m_privateDialogEnabled = flag == L"1";
     if (const std::wstring level = GetNodeText(status, L"//@userLevel"); !level.empty())

@@ -72,7 +72,7 @@ private:
     std::vector<IApplicationView*> Views() const;
     void SetShownWindow(HWND window);
     void HideArea(const win::Window& area, bool hide);
-    void ReadPermissions(const std::wstring& statusDocument);
+    void ReadStatus(const std::wstring& statusDocument);
 
     const ITextResource& m_texts;
     IUIEditModel* m_editModel = nullptr;
@@ -83,6 +83,9 @@ private:
     double m_splitterProportion = 0;
     bool m_updateAllViews = false;
     unsigned m_currentViewId = NoView;
+    // For a window made anew: what the status notifications said last of what the page doesn't read at its start.
+    std::optional<bool> m_communicating;
+    std::optional<bool> m_modifiedInDevice;
 
     // What the page's thread watches for the window while it lives.
     struct WindowHooks {

@@ -98,10 +98,14 @@ HRESULT Control::UIDeactivate()
     return S_OK;
 }
 
+// A field takes what was typed into it when the focus leaves it, which under Wine happens only once the window is gone.
+// So the focus leaves first, while all is still in place: whoever the field tells may call the control meanwhile.
 HRESULT Control::InPlaceDeactivate()
 {
     const win::HandlerScope scope;
     const auto alive = KeepAlive();
+    if (m_inPlaceSite && win::ContainsFocus(Hwnd()))
+        SetFocus(GetAncestor(Hwnd(), GA_PARENT));
     UIDeactivate();
     if (const com::Ptr<IOleInPlaceSite> site = std::exchange(m_inPlaceSite, nullptr)) {
         Destroy();

@@ -20,6 +20,8 @@ constexpr std::wstring_view Functions[] = {L"contains",      L"count", L"local-n
 constexpr std::wstring_view Symbols[] = {L"//", L"..", L"!=", L"<=", L">=", L"/", L".", L"@", L"*",
                                          L"|",  L"(",  L")",  L"[",  L"]",  L"=", L"<", L">", L","};
 constexpr std::wstring_view OperandEnds[] = {L"*", L".", L"..", L")", L"]"};
+// The one among them whose value is a number, which XPath would take as a position in a predicate of its own.
+constexpr std::wstring_view NumberFunction = L"count";
 
 enum class Kind { Blank, Literal, Number, Name, Symbol };
 
@@ -134,8 +136,8 @@ private:
         switch (token.kind) {
         case Kind::Literal: return TakeOperand(token.text);
         case Kind::Number: return atPredicateStart ? TakeIndex(token.text) : TakeOperand(token.text);
-        case Kind::Name: return TakeName(token.text);
-        default: return TakeSymbol(token.text);
+        case Kind::Name: return TakeName(token.text, atPredicateStart);
+        default: return TakeSymbol(token.text, atPredicateStart);
         }
     }
 
@@ -156,7 +158,7 @@ private:
         m_afterOperand = true;
     }
 
-    void TakeName(std::wstring_view name)
+    void TakeName(std::wstring_view name, bool atPredicateStart)
     {
         if (m_rest.starts_with(L"::"))
             Refuse(L"the axis " + std::wstring(name) + L"::");
@@ -165,6 +167,8 @@ private:
         if (Ahead().starts_with(L'(')) {
             if (!IsAmong(Functions, name))
                 Refuse(L"the function " + std::wstring(name) + L"()");
+            if (name == NumberFunction && atPredicateStart && IsPredicateAfterCall())
+                Refuse(L"a number as the whole predicate: " + std::wstring(name) + L"()");
             TakeOperand(name);
             m_afterOperand = false;
         } else if (m_afterOperand) {
@@ -178,13 +182,30 @@ private:
         }
     }
 
-    void TakeSymbol(std::wstring_view symbol)
+    // A predicate's opening parentheses leave it at its start.
+    void TakeSymbol(std::wstring_view symbol, bool atPredicateStart)
     {
         if (symbol == L"*" && m_afterOperand)
             Refuse(L"the operator *");
         m_xpath.append(symbol);
         m_afterOperand = IsAmong(OperandEnds, symbol);
-        m_atPredicateStart = symbol == L"[";
+        m_atPredicateStart = symbol == L"[" || (symbol == L"(" && atPredicateStart);
+    }
+
+    // Whether the call that follows is all that its predicate holds, but for the parentheses that close around it.
+    bool IsPredicateAfterCall() const
+    {
+        const std::wstring_view call = Ahead();
+        int depth = 0;
+        size_t end = 0;
+        for (; end < call.size() && (end == 0 || depth > 0); ++end) {
+            if (call[end] == L'\'' || call[end] == L'"')
+                end = std::min(call.find(call[end], end + 1), call.size() - 1);
+            else
+                depth += call[end] == L'(' ? 1 : call[end] == L')' ? -1 : 0;
+        }
+        const size_t next = call.find_first_not_of(L" \t\r\n)", end);
+        return next != call.npos && call[next] == L']';
     }
 
     std::wstring_view m_query;

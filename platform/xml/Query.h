@@ -28,8 +28,8 @@ public:
 //
 // It translates names, prefixed or not, an index that stands alone in its brackets, and passes on paths, "*", "@",
 // "|", parentheses, comparisons, literals, numbers, "and", "or" and the functions that mean the same in both
-// languages. Anything else, such as an axis, "prefix:*", position(), arithmetic or a variable, throws
-// UntranslatedQuery rather than becoming a query that silently selects nothing.
+// languages. Anything else, such as an axis, "prefix:*", position(), a predicate that is a number in another form,
+// arithmetic or a variable, throws UntranslatedQuery rather than becoming a query that silently selects nothing.
 std::wstring ToXPath(std::wstring_view query, const Namespaces& namespaces);
 
 } // namespace xml

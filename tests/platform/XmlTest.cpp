@@ -65,6 +65,7 @@ TEST(Xml, TranslatesNamesAndIndicesAndPassesOnTheRest)
         {L"@*[. = 'x' and @b!=2 or @c<=3]", L"@*[. = 'x' and @*[name()='b']!=2 or @*[name()='c']<=3]"},
         {L"a[not (b) or starts-with(name(),'p:')]", L"*[name()='a'][not (*[name()='b']) or starts-with(name(),'p:')]"},
         {L"node()[count(*) > 0 or text()]", L"node()[count(*) > 0 or text()]"},
+        {L"a[(count(b)) = (1)]", L"*[name()='a'][(count(*[name()='b'])) = (1)]"},
         {L"a[@x=\"it's\"]", L"*[name()='a'][@*[name()='x']=\"it's\"]"},
     };
     for (const auto& [query, xpath] : cases)
@@ -84,6 +85,10 @@ TEST(Xml, RefusesToGuessAFormThatItDoesNotTranslate)
         {L"//Device[1+1]", "a predicate that begins with a number but is not a whole index alone: 1"},
         {L"//Device[0.5]", "is not a whole index alone: 0.5"},
         {L"//Device[0=@id]", "is not a whole index alone: 0"},
+        {L"//Device[(0)]", "is not a whole index alone: 0"},
+        {L"//Device[ ( (1) ) ]", "is not a whole index alone: 1"},
+        {L"//Device[count(t:Bus)]", "a number as the whole predicate: count()"},
+        {L"//Device[ (count(t:Bus[@id=')]'])) ]", "a number as the whole predicate: count()"},
         {L"//Device[@id - 1]", "the character -"},
         {L"//Device[@id * 2]", "the operator *"},
         {L"//Device[@id div 2]", "the operator div"},

@@ -132,6 +132,72 @@ TEST_F(Binding, AWindowMadeAnewShowsThePendingEditsAndTheDataSetOfNotificationsM
     EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
 }
 
+// The frame may take the window away while the user is still in a field, and show it again while the field sends what
+// was typed into it.
+TEST_F(Binding, AWindowMadeAnewShowsWhatWasTypedIntoTheFieldThatHadTheFocus)
+{
+    const struct {
+        std::wstring label, tag, typed;
+        bool shownMeanwhile;
+    } fields[] = {{L"Port", L"PortNumber", L"502", false},
+                  {L"Device IP Address B", L"IPAddressSecondary", L"127.0.20.9", true}};
+    dtm->contents = ProfinetHeadPage();
+    PageWindow& window = Open();
+    const com::Ptr<IOleObject> control = window.Control();
+    const auto show = [&] { Succeed(control->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr)); };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.label.c_str());
+        user::Overwrite(Field(field.label), field.typed);
+        dtm->onCall = [&](const std::wstring& call) {
+            if (field.shownMeanwhile && call == L"SetItem " + field.tag + L" " + field.typed)
+                show();
+            return S_OK;
+        };
+        Succeed(Require<IOleInPlaceObject>(control.Get())->InPlaceDeactivate());
+        dtm->onCall = nullptr;
+        EXPECT_THAT(dtm->pending, Contains(Pair(field.tag, field.typed)));
+        EXPECT_FALSE(window.Site().IsInPlaceActive() || window.ControlWindow());
+
+        show();
+        page = window.ControlWindow();
+        EXPECT_EQ(win::GetText(Field(field.label)), field.typed);
+    }
+    user::Click(Button(L"Apply"));
+    EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"IPAddressSecondary", L"127.0.20.9"), Pair(L"PortNumber", L"502")));
+}
+
+// The status bar of a window made anew shows the flags that the page doesn't read at its start as the notifications
+// before it left them.
+TEST_F(Binding, AWindowMadeAnewShowsTheFlagsOfTheStatusNotifications)
+{
+    constexpr int CommunicationPane = 1;
+    constexpr int ModifiedPane = 4;
+    constexpr int CommunicatingIcon = 16;
+    constexpr int ModifiedInDeviceIcon = 37;
+    PageWindow& window = Open();
+    const com::Ptr<IOleObject> control = window.Control();
+    const auto remake = [&](const std::wstring& meanwhile) {
+        Succeed(Require<IOleInPlaceObject>(control.Get())->InPlaceDeactivate());
+        if (!meanwhile.empty()) {
+            EXPECT_EQ(dtm->Notify(StatusNotification, meanwhile), S_OK);
+        }
+        Succeed(control->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+        page = window.ControlWindow();
+    };
+    EXPECT_EQ(dtm->Notify(StatusNotification, L"<DTMInfo modifiedInDevice='1' isCommunicating='1'/>"), S_OK);
+    remake(L"");
+    EXPECT_EQ(user::StatusIconNumber(page, CommunicationPane), CommunicatingIcon);
+    EXPECT_EQ(user::StatusIconNumber(page, ModifiedPane), ModifiedInDeviceIcon);
+
+    remake(L"<DTMInfo modifiedInDevice='0'/>");
+    EXPECT_EQ(user::StatusIconNumber(page, CommunicationPane), CommunicatingIcon);
+    EXPECT_EQ(user::StatusIconNumber(page, ModifiedPane), 0);
+    remake(L"<DTMInfo modifiedInDevice='maybe' isCommunicating='0'/>");
+    EXPECT_EQ(user::StatusIconNumber(page, ModifiedPane), 0);
+    EXPECT_TRUE(
+        PumpUntil([&] { return user::StatusIconNumber(page, CommunicationPane) == 0; }, std::chrono::seconds(5)));
+}
+
 TEST_F(Binding, TheOptionalInterfacesTakePrecedence)
 {
     const auto preferred = MakeDtm({});
