@@ -74,8 +74,10 @@ private:
     template <class Work>
     void WhilePaused(Work&& work);
 
-    void StopQueues(NotifyRequesters notify);
-    static void StopQueue(JobQueue& queue);
+    // What a worker that stops its own queue is left with.
+    enum class Leftovers { Keep, Drop };
+    void StopQueues(NotifyRequesters notify, Leftovers leftovers);
+    static void StopQueue(JobQueue& queue, Leftovers leftovers);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void ReportLoss(std::shared_ptr<CConnection> connection);
     void DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify);
