@@ -29,7 +29,8 @@ void CJobScanBase::InitializeBase(const std::wstring& invokeId, const std::wstri
     if (request.empty())
         return;
 
-    const xml::Document document = GetXMLLoader().LoadFromString(request, Validation::On, GetFdtCommonNamespaceManager());
+    const xml::Document document =
+        GetXMLLoader().LoadFromString(request, Validation::On, GetFdtCommonNamespaceManager());
     m_busCategory = CXMLUtilities::GetNodeValue(document, L"//@fdt:busCategory", Presence::Optional);
     m_scanMode = StringToAddressScope(CXMLUtilities::GetNodeValue(document, L"//@scanMode", Presence::Optional));
     for (const xml::Node& range : document.SelectAll(L"//BusAddressRange")) {

@@ -86,9 +86,8 @@ bool CDTMBaseImpl::RequiresProtocol(IDtm* child, const std::wstring& protocolId)
         return false;
 
     CDeviceType deviceType(com::ToString(document), this);
-    const xml::Document protocols =
-        GetXMLLoader().LoadFromString(deviceType.ExtractRequiredProtocols(), Validation::On,
-                                       GetFdtCommonNamespaceManager());
+    const xml::Document protocols = GetXMLLoader().LoadFromString(deviceType.ExtractRequiredProtocols(), Validation::On,
+                                                                  GetFdtCommonNamespaceManager());
     Log(LogLevel::LibraryTrace, "CDTMBaseImpl::IsProtocolRequired", L"Required protocols of the child DTM",
         protocols.Xml());
     return std::ranges::any_of(protocols.SelectAll(L"//fdt:BusCategory/@busCategory"), [&](const xml::Node& category) {

@@ -108,8 +108,7 @@ TEST_F(ChannelParameters, ADocumentUnderAnotherPrefixIsReadByItsNamespace)
 
     EXPECT_EQ(channel->SetParameterXML(Bstr(underF(Parameters(L"T/1")))), static_cast<HRESULT>(0x8004020E));
     EXPECT_EQ(channel->SetParameterXML(Bstr(underF(Parameters(L"U", {}, L"Ignored")))), S_OK);
-    EXPECT_THAT(AskText(Face(channel), &IChannelConfiguration::GetParameterXML),
-                IsSameXml(underF(Parameters(L"U"))));
+    EXPECT_THAT(AskText(Face(channel), &IChannelConfiguration::GetParameterXML), IsSameXml(underF(Parameters(L"U"))));
 }
 
 TEST_F(ChannelParameters, TheDeviceMayAnswerInTheChannelsPlace)
