@@ -71,7 +71,7 @@ CJobHandlerBase::CJobHandlerBase(IDTMStatus& status)
 
 CJobHandlerBase::~CJobHandlerBase()
 {
-    LogErrors(L"", "", [this] { StopQueues(NotifyRequesters::No); });
+    LogErrors(L"", "", [this] { StopQueues(NotifyRequesters::No, Leftovers::Drop); });
     m_tagSource->Withdraw();
 }
 
@@ -93,24 +93,27 @@ void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 
 void CJobHandlerBase::Stop(NotifyRequesters notify)
 {
-    StopQueues(notify);
+    StopQueues(notify, Leftovers::Keep);
     OnStopped();
 }
 
-void CJobHandlerBase::StopQueues(NotifyRequesters notify)
+// A worker that is calling can't be waited for, and runs what is left after it has returned. Whatever the execute
+// worker leaves could no longer be answered, for the finishing worker ends first. What the finishing worker leaves
+// it delivers, while we live.
+void CJobHandlerBase::StopQueues(NotifyRequesters notify, Leftovers leftovers)
 {
     m_executeQueue.SetAccepting(false);
     RemoveJobsOfConnection({});
-    StopQueue(m_executeQueue);
+    StopQueue(m_executeQueue, Leftovers::Drop);
     while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
         DestroyConnection(std::move(connection), notify);
-    StopQueue(m_finishingQueue);
+    StopQueue(m_finishingQueue, leftovers);
 }
 
-void CJobHandlerBase::StopQueue(JobQueue& queue)
+void CJobHandlerBase::StopQueue(JobQueue& queue, Leftovers leftovers)
 {
-    // A worker that is calling can't be waited for. It may then outlive us, so leave it only what doesn't need us.
-    if (queue.IsCalledByWorker())
+    // The worker may outlive us, so it keeps only what doesn't need us.
+    if (leftovers == Leftovers::Drop && queue.IsCalledByWorker())
         queue.RemoveIf(
             [](const std::shared_ptr<IJob>& job) { return !dynamic_cast<CJobDestroyConnection*>(job.get()); });
     queue.Stop(Threading::Wait::PumpingMessages);

@@ -19,7 +19,8 @@ public:
     void Start(const std::weak_ptr<void>& owner = {});
     // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
     // dispatching the caller's messages meanwhile. Requesters that are to be told hear of it after their last answer.
-    // A worker that calls it is not waited for, and can be started again at once.
+    // A worker that calls it is not waited for, and can be started again at once. The finishing worker then delivers
+    // what it holds after its call; the jobs that the execute worker has not begun are dropped.
     void Stop(NotifyRequesters notify = NotifyRequesters::No);
 
     void AbortAllConnections(NotifyRequesters notify) override;
@@ -74,8 +75,10 @@ private:
     template <class Work>
     void WhilePaused(Work&& work);
 
-    void StopQueues(NotifyRequesters notify);
-    static void StopQueue(JobQueue& queue);
+    // What a worker that stops its own queue is left with.
+    enum class Leftovers { Keep, Drop };
+    void StopQueues(NotifyRequesters notify, Leftovers leftovers);
+    static void StopQueue(JobQueue& queue, Leftovers leftovers);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void ReportLoss(std::shared_ptr<CConnection> connection);
     void DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace Threading {
 
@@ -43,22 +44,23 @@ public:
             if (!*thread)
                 throw std::runtime_error("CWorkerQueue: Thread creation failed!");
             m_state->thread = std::move(thread);
+        } else { // whoever waits for the worker to end waits no longer
+            std::exchange(m_state->restarted, std::make_shared<win::Event>(win::Event::Kind::ManualReset))->Set();
         }
         m_state->handler = std::move(shared);
         m_state->accepting = true;
         m_state->stopping = m_state->pauseRequested = false;
     }
 
-    // Lets the worker finish all that is queued and waits for it to end, unless the worker is calling.
+    // Lets the worker finish all that is queued and waits for it to end, unless the worker is calling. A worker that
+    // starts the queue again meanwhile ends the wait too: its start comes after this stop.
     void Stop(Wait wait)
     {
         // A message that is dispatched meanwhile may stop or destroy the queue, so only these copies are used.
         const std::shared_ptr<State> state = m_state;
-        const std::shared_ptr<win::Thread> thread = state->RequestStop();
-        if (!thread || IsCalledByWorker())
+        const auto [thread, restarted] = state->RequestStop();
+        if (!thread || IsCalledByWorker() || !AwaitEnd(wait, *thread, *restarted))
             return;
-        if (wait == Wait::Blocking || !WaitWithMessagePump(thread->Get()))
-            thread->Join();
         const std::scoped_lock lock(state->mutex);
         if (state->thread == thread)
             state->thread.reset();
@@ -121,6 +123,18 @@ public:
     void Resume() { m_state->SetPauseRequested(false); }
 
 private:
+    // False when the worker has started the queue again instead.
+    static bool AwaitEnd(Wait wait, const win::Thread& thread, const win::Event& restarted)
+    {
+        const HANDLE ends[] = {thread.Get(), restarted.Get()};
+        DWORD woken = WAIT_FAILED;
+        if (wait == Wait::PumpingMessages)
+            woken = WaitWithMessagePump(ends, false, INFINITE);
+        if (woken != WAIT_OBJECT_0 && woken != WAIT_OBJECT_0 + 1)
+            woken = WaitForMultipleObjects(std::size(ends), ends, FALSE, INFINITE);
+        return woken != WAIT_OBJECT_0 + 1;
+    }
+
     bool IsStopping() const
     {
         const std::scoped_lock lock(m_state->mutex);
@@ -133,6 +147,8 @@ private:
         win::Event wake;
         std::list<Item> items;
         std::shared_ptr<win::Thread> thread;
+        // Set, and replaced, when the worker starts the queue again after its stop.
+        std::shared_ptr<win::Event> restarted = std::make_shared<win::Event>(win::Event::Kind::ManualReset);
         std::shared_ptr<const Handler> handler; // a Start on the worker replaces it for the items that follow
         std::optional<GUID> logicalThread;
         bool accepting = false;
@@ -148,12 +164,12 @@ private:
                 wake.Set();
         }
 
-        std::shared_ptr<win::Thread> RequestStop()
+        std::pair<std::shared_ptr<win::Thread>, std::shared_ptr<win::Event>> RequestStop()
         {
             const std::scoped_lock lock(mutex);
             stopping = true;
             wake.Set();
-            return thread;
+            return {thread, restarted};
         }
 
         // Waits for the next item and returns it as a list of one, or an empty list when it is time to end.

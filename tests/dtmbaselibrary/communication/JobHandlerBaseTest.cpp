@@ -307,6 +307,33 @@ TEST_F(JobHandler, ConnectionsEndedByAStopOrAnAbortOfAllAreReportedAfterTheirLas
     }
 }
 
+// The finishing worker can't wait for itself, but what it has still to deliver needs only the handler, which lives on.
+TEST_F(JobHandler, AStopInsideAnAnswerDeliversTheAnswersBehindIt)
+{
+    const auto child = ConnectedChild();
+    const auto newcomer = NewChild();
+    win::Event connected;
+    handler->afterAnswer.Set([&, open = child->Reference()](const std::wstring& reference) {
+        if (reference != open)
+            connected.Set();
+    });
+    Request connect;
+    child->OnAnswer([&](const Answer&) {
+        connect = newcomer->BeginConnect();
+        if (!connected.Wait(Patience))
+            return;
+        handler->Stop(NotifyRequesters::Yes);
+        handler->Start();
+    });
+
+    EXPECT_TRUE(child->Command(1).Ok());
+    EXPECT_TRUE(child->WaitForAbort());
+    EXPECT_TRUE(newcomer->Await(connect, testbench::Timeout(Patience)).Ok());
+    EXPECT_TRUE(newcomer->WaitForAbort());
+    EXPECT_THAT(newcomer->Aborts(), ElementsAre(newcomer->Reference()));
+    EXPECT_TRUE(IsLetGo(*newcomer));
+}
+
 TEST_F(JobHandler, AbortingAllTellsTheRequestersOnlyWhenAsked)
 {
     for (const NotifyRequesters notify : {NotifyRequesters::No, NotifyRequesters::Yes}) {

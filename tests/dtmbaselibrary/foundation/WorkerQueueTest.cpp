@@ -3,6 +3,8 @@
 #include "platform/window/Window.h"
 #include "tests/support/foundation/LogCapture.h"
 
+#include <thread>
+
 namespace {
 
 using testing::ElementsAre;
@@ -102,6 +104,25 @@ TEST_F(WorkerQueue, AHandlerThatStopsItsQueueMayStartItAgainWithAnotherHandler)
     EXPECT_TRUE(progress.Wait(Patience));
     queue.Stop(Wait::Blocking);
     EXPECT_THAT(handled, ElementsAre(-1, 2, 3));
+}
+
+TEST_F(WorkerQueue, AStopThatWaitsForTheWorkerEndsWhenTheWorkerStartsTheQueueAgain)
+{
+    win::Event stopped, othersStop;
+    queue.Start([&](int) {
+        queue.Stop(Wait::Blocking);
+        stopped.Set();
+        Sleep(Moment); // the other thread begins to wait meanwhile
+        Start();
+    });
+    queue.Enqueue(1);
+    ASSERT_TRUE(stopped.Wait(Patience));
+    std::jthread other([&] {
+        queue.Stop(Wait::Blocking);
+        othersStop.Set();
+    });
+    EXPECT_TRUE(othersStop.Wait(Patience));
+    queue.Stop(Wait::Blocking);
 }
 
 TEST_F(WorkerQueue, APauseHoldsUntilResumeOrUntilAnItemEntersTheEmptyQueue)
