@@ -70,14 +70,13 @@ void CJobConnectBase::Finish()
 
     // The abort notice that overtook this answer named a reference that meant nothing to the requester yet.
     const bool lost = m_connection->IsClosing();
-    if (m_success && !lost)
-        m_connection->SetKnownToRequester();
+    const bool opened = m_success && !lost;
 
     std::wstring version;
     if (requester2 && m_fdtVersion > SchemaVersion())
         LogErrors(tag, "", [&] { version = CreateVersionDocument(m_fdtVersion); });
 
-    LogErrors(tag, "", [&] {
+    const bool delivered = LogErrors(tag, "", [&] {
         if (!requester)
             com::Throw(E_POINTER);
         const com::Bstr invokeId(GetInvokeId());
@@ -85,7 +84,11 @@ void CJobConnectBase::Finish()
                                       : GetResponse());
         com::Check(version.empty() ? requester->OnConnectResponse(invokeId, response)
                                    : requester2->OnConnectResponseWithVersion(invokeId, com::Bstr(version), response));
-        if (m_success && !lost)
-            m_connection->AttachToThread();
     });
+    if (opened && delivered) {
+        m_connection->SetKnownToRequester();
+        m_connection->AttachToThread();
+    } else if (opened) { // nobody could use or end a connection whose requester never heard of it
+        GetEnvironment().OnConnectionClosed(m_connection->GetId());
+    }
 }

@@ -371,6 +371,25 @@ TEST_F(JobHandler, AConnectWhoseConnectionIsLostBeforeItsAnswerFails)
     EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
 }
 
+// Nobody could use or end a connection whose requester never heard of it.
+TEST_F(JobHandler, AConnectionWhoseAnswerCannotBeDeliveredEndsAtOnce)
+{
+    const auto child = ConnectedChild();
+    auto newcomer = NewChild({.ownThread = true});
+    const int executed = handler->executed;
+    handler->beforeAnswer.Set([this](const std::wstring&) { gate.Wait(); });
+    EXPECT_TRUE(newcomer->BeginConnect().accepted);
+    EXPECT_TRUE(PumpUntil([&] { return handler->executed > executed; }));
+    newcomer.reset(); // and its apartment with it
+    const int aborted = handler->aborted;
+    gate.Set();
+
+    EXPECT_TRUE(PumpUntil([&] { return handler->aborted > aborted; }));
+    EXPECT_EQ(handler->GetConnectionList().GetCount(), 1U);
+    EXPECT_TRUE(child->Command(1).Ok());
+    EXPECT_THAT(child->Aborts(), IsEmpty());
+}
+
 TEST_F(JobHandler, TheLastDisconnectKnowsItEvenWhileTheAnswersWait)
 {
     const auto first = ConnectedChild();
