@@ -69,6 +69,16 @@ protected:
         return overtaken;
     }
 
+    // Set once the device has answered on a connection other than the child's, such as a newcomer's connect.
+    const win::Event& SignalAnotherConnection(const ChildDtm& child)
+    {
+        handler->afterAnswer.Set([this, open = child.Reference()](const std::wstring& reference) {
+            if (reference != open)
+                anotherConnection.Set();
+        });
+        return anotherConnection;
+    }
+
     // Not for a child with its own thread: Wine keeps a reference to whatever entered the interface table as a proxy.
     static bool IsLetGo(const ChildDtm& child)
     {
@@ -77,6 +87,7 @@ protected:
 
     testbench::Frame frame;
     win::Event gate{win::Event::Kind::ManualReset};
+    win::Event anotherConnection;
     std::shared_ptr<OwningDtm> dtm = std::make_shared<OwningDtm>();
     std::unique_ptr<ScriptedHandler> handler = std::make_unique<ScriptedHandler>(dtm->status, dtm->notification);
     com::Ptr<CChannel> channel = dtm->HartChannel({.jobHandler = handler.get()});
@@ -312,11 +323,7 @@ TEST_F(JobHandler, AStopInsideAnAnswerDeliversTheAnswersBehindIt)
 {
     const auto child = ConnectedChild();
     const auto newcomer = NewChild();
-    win::Event connected;
-    handler->afterAnswer.Set([&, open = child->Reference()](const std::wstring& reference) {
-        if (reference != open)
-            connected.Set();
-    });
+    const win::Event& connected = SignalAnotherConnection(*child);
     Request connect;
     child->OnAnswer([&](const Answer&) {
         connect = newcomer->BeginConnect();
@@ -352,11 +359,7 @@ TEST_F(JobHandler, AConnectWhoseConnectionIsLostBeforeItsAnswerFails)
 {
     const auto child = ConnectedChild();
     const auto newcomer = NewChild();
-    win::Event connected;
-    handler->afterAnswer.Set([&, open = child->Reference()](const std::wstring& reference) {
-        if (reference != open)
-            connected.Set();
-    });
+    const win::Event& connected = SignalAnotherConnection(*child);
 
     // This thread takes no answer before the abort, so the first one holds up the second.
     child->BeginCommand(1);
