@@ -29,7 +29,7 @@ CHartJobConnect::CHartJobConnect(IJobEnvironment& environment, IFdtCommunication
 void CHartJobConnect::DoExecute(SchemaVersion& fdtVersion)
 {
     const std::optional<HartIdentity> instrument = Identify(m_address);
-    if (!instrument)
+    if (!instrument || !WayToTheBusStands())
         ThrowCommunicationError("CCommJobConnect::DoExecute", CommunicationError::NoConnection, GetEnvironment());
     m_address.longAddress = instrument->longAddress;
     m_address.preambleCount = RequestPreambles;
@@ -50,7 +50,7 @@ CHartJobDisconnect::CHartJobDisconnect(IJobEnvironment& environment, const std::
 
 void CHartJobDisconnect::DoExecute(CConnection& connection)
 {
-    if (GetEnvironment().GetConnectionList().GetCount() <= 1)
+    if (!GetEnvironment().GetConnectionList().HasOpenConnectionBesides(connection.GetId()))
         OnLastConnection();
     PostResponse(CHartXMLBuilder::CreateDisconnectResponse(connection.GetId()));
 }

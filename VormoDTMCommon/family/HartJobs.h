@@ -15,6 +15,8 @@ protected:
                     const std::wstring& request, ChannelAddress& address);
 
     virtual std::optional<HartIdentity> Identify(const ChannelAddress& address) = 0;
+    // Only a connect that finds its way to the bus standing goes online.
+    virtual bool WayToTheBusStands() const { return true; }
 
 private:
     void DoExecute(SchemaVersion& fdtVersion) final;

@@ -18,6 +18,8 @@ public:
     std::optional<HartReply> SendCommand(const ChannelAddress& channel, ByteSpan hartFrame);
 
     bool IsConnected() const { return m_dpv1.IsConnected(); }
+    // Whether the connection to the parent stands, whatever the DTM's state.
+    bool HoldsConnection() const { return GetConnectionState() == ConnectionState::Connected; }
     // Both close the connection, and throw when there is none to close. The parent may keep it: Disconnect is then
     // false.
     bool TestConnection();

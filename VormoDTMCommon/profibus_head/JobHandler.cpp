@@ -26,6 +26,9 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
     {
         return IdentifyInstrument(Driver(), channel);
     }
+
+    // The parent may have aborted right after its last answer.
+    bool WayToTheBusStands() const override { return Driver().HoldsConnection(); }
 };
 
 class CCommJobDisconnect final : public Driven<CHartJobDisconnect> {
@@ -69,9 +72,14 @@ class CCommJobScan final : public Driven<CHartJobScan> {
     using CDrivenJob::CDrivenJob;
 
     bool TestConnection(const ChannelAddress&) override { return Driver().TestConnection(); }
+
+    // An instrument that doesn't answer is no device; a scan that lost its way to the bus has failed.
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return IdentifyInstrument(Driver(), channel);
+        std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
+        if (!instrument && !Driver().HoldsConnection())
+            ThrowCommunicationError("CCommJobScan::DoExecute", CommunicationError::NoConnection, GetEnvironment());
+        return instrument;
     }
 };
 
@@ -110,33 +118,18 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-// A job may be waiting for the parent on a connection that nobody holds any more, so an abort can't wait for it.
-void CJobHandler::AbortConnection(const std::wstring&)
+// The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
+// whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
+// for the parent on a connection that nobody holds any more, so an abort can't wait for it.
+void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
-    EndUnusedConnection(Ending::Abort);
-}
-
-// A job's answer waits until the connection to the parent is settled, so that the requester finds the DTM in the
-// state that goes with it.
-void CJobHandler::QueueFinish(std::shared_ptr<IJob> job)
-{
-    m_answered.push_back(std::move(job));
-}
-
-void CJobHandler::OnJobExecuted()
-{
-    LogErrors(GetTag(), "", [this] { EndUnusedConnection(Ending::Disconnect); });
-    for (std::shared_ptr<IJob>& job : std::exchange(m_answered, {}))
-        CJobHandlerBase::QueueFinish(std::move(job));
-}
-
-// The one place that ends the connection to the parent: with the last child that holds one, whatever became of the
-// job that let it go, or of the parent's answer. Only the execute worker may disconnect; anyone may abort.
-void CJobHandler::EndUnusedConnection(Ending ending)
-{
-    if (GetConnectionList().GetCount() > 0)
+    if (used) {
+        // A connect that went online, or a job that connected again, may have crossed the parent's abort.
+        if (ending == Ending::Disconnect && !m_driver.HoldsConnection())
+            GoOffline(GetDTMStatus());
         return;
-    if (ending == Ending::Disconnect && (m_driver.GetCommunicationReference().empty() || TryDisconnect()))
+    }
+    if (ending == Ending::Disconnect && !m_driver.GetCommunicationReference().empty() && TryDisconnect())
         return;
     GoOffline(GetDTMStatus());
     m_driver.SendAbortDocument();

@@ -24,17 +24,11 @@ private:
                                                ChannelContext* context) override;
     std::shared_ptr<IJob> CreateScanJob(const std::wstring& invokeId, const std::wstring& request,
                                         ChannelContext* context) override;
-    void AbortConnection(const std::wstring& id) override;
-    void QueueFinish(std::shared_ptr<IJob> job) override;
-    void OnJobExecuted() override;
-
-    enum class Ending { Disconnect, Abort };
-    void EndUnusedConnection(Ending ending);
+    void SettleWayToTheBus(bool used, Ending ending) override;
     bool TryDisconnect();
 
     IDTMNotification& m_notification;
     HartOverProfibusDriver& m_driver;
-    std::vector<std::shared_ptr<IJob>> m_answered; // only by the execute worker
 };
 
 } // namespace profibus_head

@@ -10,6 +10,7 @@
 // answered as an unknown error.
 //
 // A requester may release the DTM while it takes its answer, so Finish leaves the environment alone after that call.
+// What is left to do then, the handler asks of the job, if it lives.
 class CCommonJobBase : public IJob, public std::enable_shared_from_this<CCommonJobBase> {
 public:
     bool MatchesConnection(const std::wstring& /*reference*/) const override { return false; }

@@ -61,6 +61,8 @@ std::wstring CCommunicationProvider::GetCommunicationReference() const
 
 void CCommunicationProvider::SetConnection(ConnectionState state, const std::wstring& reference)
 {
+    if (!m_reference.empty() && m_reference != reference)
+        m_lastReference = m_reference;
     m_state = state;
     m_reference = reference;
 }

@@ -84,6 +84,7 @@ private:
     std::optional<CRequestRecord> DropPendingRequest(const std::wstring& invokeId);
 
     // These need the lock.
+    bool IsAbortOfThisConnection(const std::wstring& reference) const;
     void SetConnection(ConnectionState state, const std::wstring& reference = {});
     void UndoDisconnect();
     void AbortPendingRequests();
@@ -104,6 +105,7 @@ private:
     bool m_initialized = false;
     ConnectionState m_state = ConnectionState::NotConnected;
     std::wstring m_reference;
-    unsigned m_connectCount = 0; // tells one connection from the next
+    std::wstring m_lastReference; // of the connection before, whose late abort means nothing
+    unsigned m_connectCount = 0;  // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };

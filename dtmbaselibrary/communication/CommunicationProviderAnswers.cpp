@@ -54,7 +54,7 @@ void CCommunicationProvider::OnAbort(const std::wstring& reference)
 void CCommunicationProvider::HandleAbort(const std::wstring& reference)
 {
     std::unique_lock lock(m_mutex);
-    if (!m_initialized || reference != m_reference)
+    if (!m_initialized || !IsAbortOfThisConnection(reference))
         return;
     const unsigned connection = m_connectCount;
     lock.unlock();
@@ -69,6 +69,15 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
     AbortPendingRequests();
     lock.unlock();
     UpdateDtmState(CreateCommunicationErrorXML(CommunicationError::Abort, m_status.GetTag()));
+}
+
+// While a connect waits for its answer, the parent may abort the connection that it was about to give: an abort that
+// names no connection before ends that connect.
+bool CCommunicationProvider::IsAbortOfThisConnection(const std::wstring& reference) const
+{
+    if (m_state == ConnectionState::Connecting && m_reference.empty())
+        return reference != m_lastReference;
+    return reference == m_reference;
 }
 
 void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId, const std::wstring& response)

@@ -11,6 +11,14 @@ size_t CConnectionList::GetCount() const
     return std::ranges::count_if(m_connections, [](const auto& entry) { return !entry.second->IsClosing(); });
 }
 
+bool CConnectionList::HasOpenConnectionBesides(const std::wstring& id) const
+{
+    const std::wstring key = CStringUtilities::ToLower(id);
+    const std::scoped_lock lock(m_mutex);
+    return std::ranges::any_of(m_connections,
+                               [&](const auto& entry) { return entry.first != key && !entry.second->IsClosing(); });
+}
+
 std::vector<std::wstring> CConnectionList::GetIds() const
 {
     const std::scoped_lock lock(m_mutex);
@@ -43,8 +51,11 @@ std::shared_ptr<CConnection> CConnectionList::Remove(const std::wstring& id)
     return found == m_connections.end() ? nullptr : std::move(m_connections.extract(found).mapped());
 }
 
-void CConnectionList::MoveAllTo(CConnectionList& target)
+void CConnectionList::MoveOpenTo(CConnectionList& target)
 {
     const std::scoped_lock lock(m_mutex, target.m_mutex);
-    target.m_connections.merge(m_connections);
+    for (auto next = m_connections.begin(); next != m_connections.end();) {
+        if (const auto entry = next++; !entry->second->IsClosing())
+            target.m_connections.insert(m_connections.extract(entry));
+    }
 }

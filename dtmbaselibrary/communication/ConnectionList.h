@@ -11,6 +11,8 @@ public:
     // Leaves out those that are closing, so that the last of several disconnects knows that it is the last, however
     // far the answers lag behind. One whose disconnect still waits counts: what it took before still needs the device.
     size_t GetCount() const;
+    // Counted as GetCount counts. A connection that was aborted meanwhile is no longer its own.
+    bool HasOpenConnectionBesides(const std::wstring& id) const;
     // Whether it is listed, even when it takes no more requests.
     bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
     std::vector<std::wstring> GetIds() const;
@@ -19,7 +21,8 @@ public:
     // Both give null when there is none. Removing the empty id takes the first.
     std::shared_ptr<CConnection> Find(const std::wstring& id) const;
     std::shared_ptr<CConnection> Remove(const std::wstring& id);
-    void MoveAllTo(CConnectionList& target);
+    // Leaves those that are closing, whose disconnect is on its way to its requester.
+    void MoveOpenTo(CConnectionList& target);
 
 private:
     mutable std::mutex m_mutex;

@@ -88,7 +88,17 @@ void CJobConnectBase::Finish()
     if (opened && delivered) {
         m_connection->SetKnownToRequester();
         m_connection->AttachToThread();
-    } else if (opened) { // nobody could use or end a connection whose requester never heard of it
-        GetEnvironment().OnConnectionClosed(m_connection->GetId());
     }
+    m_unknown = opened && !delivered;
+}
+
+void CJobConnectBase::Refuse()
+{
+    PostResponse(false, CreateCommunicationErrorXML(CommunicationError::NoConnection, GetEnvironment().GetTag()));
+}
+
+// Nobody could use or end a connection whose requester never heard of it.
+std::wstring CJobConnectBase::TakeUnknownConnection()
+{
+    return std::exchange(m_unknown, false) ? m_connection->GetId() : std::wstring();
 }

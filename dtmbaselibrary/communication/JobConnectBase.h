@@ -8,6 +8,9 @@ class CJobConnectBase : public CCommonJobBase {
 public:
     void Execute() override;
     void Finish() override;
+    bool HoldsTheWayToTheBus() const override { return true; }
+    void Refuse() override;
+    std::wstring TakeUnknownConnection() override;
 
 protected:
     using CCommonJobBase::CCommonJobBase;
@@ -24,5 +27,6 @@ protected:
 private:
     std::shared_ptr<CConnection> m_connection;
     bool m_success = false;
+    bool m_unknown = false; // opened, but its requester never heard of it
     SchemaVersion m_fdtVersion;
 };

@@ -75,20 +75,22 @@ CJobHandlerBase::~CJobHandlerBase()
     m_tagSource->Withdraw();
 }
 
+// A job that released the DTM may have destroyed the handler with it. The worker then runs on without the handler,
+// and only what needs nothing of it is left to run.
 void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 {
-    const auto run = [this, &owner](void (IJob::*step)(), void (CJobHandlerBase::*after)()) {
-        return [handler = this, tag = m_tagSource, owner, step, after](const std::shared_ptr<IJob>& job) {
-            const std::shared_ptr<void> alive = owner.lock();
-            const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
-            guarded([&] { std::invoke(step, *job); });
-            // A job that released the DTM may have destroyed the handler with it.
-            if (after && tag->HandlerLives())
-                guarded([&] { std::invoke(after, *handler); });
-        };
-    };
-    m_executeQueue.Start(run(&IJob::Execute, &CJobHandlerBase::OnJobExecuted));
-    m_finishingQueue.Start(run(&IJob::Finish, nullptr));
+    m_executeQueue.Start([handler = this, tag = m_tagSource, owner](const std::shared_ptr<IJob>& job) {
+        const std::shared_ptr<void> alive = owner.lock();
+        if (tag->HandlerLives())
+            handler->ExecuteHere(job);
+    });
+    m_finishingQueue.Start([handler = this, tag = m_tagSource, owner](const std::shared_ptr<IJob>& job) {
+        const std::shared_ptr<void> alive = owner.lock();
+        if (tag->HandlerLives())
+            handler->FinishHere(job);
+        else
+            LogErrors([&] { return tag->Get(); }, "", [&] { job->Finish(); });
+    });
 }
 
 void CJobHandlerBase::Stop(NotifyRequesters notify)
@@ -97,26 +99,39 @@ void CJobHandlerBase::Stop(NotifyRequesters notify)
     OnStopped();
 }
 
-// A worker that is calling can't be waited for, and runs what is left after it has returned. Whatever the execute
-// worker leaves could no longer be answered, for the finishing worker ends first. What the finishing worker leaves
-// it delivers, while we live.
+// A worker that is calling can't be waited for, and runs what is left after it has returned. What the execute worker
+// leaves is refused: the finishing worker still delivers those answers before it ends. What the finishing worker
+// leaves it delivers, while we live.
 void CJobHandlerBase::StopQueues(NotifyRequesters notify, Leftovers leftovers)
 {
+    if (m_executeQueue.IsCalledByWorker()) {
+        m_lastStopNotice = notify;
+        ++m_stopsOnWorker;
+    }
     m_executeQueue.SetAccepting(false);
     RemoveJobsOfConnection({});
     StopQueue(m_executeQueue, Leftovers::Drop);
-    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
-        DestroyConnection(std::move(connection), notify);
+    EndAllConnections(notify);
     StopQueue(m_finishingQueue, leftovers);
 }
 
 void CJobHandlerBase::StopQueue(JobQueue& queue, Leftovers leftovers)
 {
     // The worker may outlive us, so it keeps only what doesn't need us.
-    if (leftovers == Leftovers::Drop && queue.IsCalledByWorker())
-        queue.RemoveIf(
-            [](const std::shared_ptr<IJob>& job) { return !dynamic_cast<CJobDestroyConnection*>(job.get()); });
+    if (leftovers == Leftovers::Drop && queue.IsCalledByWorker()) {
+        const auto needsUs = [](const std::shared_ptr<IJob>& job) {
+            return !dynamic_cast<CJobDestroyConnection*>(job.get());
+        };
+        for (const std::shared_ptr<IJob>& job : queue.TakeIf(needsUs))
+            Guarded([&] { job->Refuse(); });
+    }
     queue.Stop(Threading::Wait::PumpingMessages);
+}
+
+void CJobHandlerBase::EndAllConnections(NotifyRequesters notify)
+{
+    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
+        DestroyConnection(std::move(connection), notify);
 }
 
 bool CJobHandlerBase::ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
@@ -175,17 +190,126 @@ std::shared_ptr<IJob> CJobHandlerBase::CreateScanJob(const std::wstring&, const 
     return nullptr;
 }
 
+// A job's answers wait until the way to the bus is settled, so that the requester finds the DTM in the state that
+// goes with them.
 void CJobHandlerBase::QueueFinish(std::shared_ptr<IJob> job)
 {
-    if (job)
-        m_finishingQueue.Enqueue(std::move(job));
+    if (!job)
+        return;
+    if (m_executingThread == GetCurrentThreadId())
+        m_answered.push_back(std::move(job));
+    else
+        HandOver(job);
+}
+
+void CJobHandlerBase::HandOver(const std::shared_ptr<IJob>& job)
+{
+    if (!m_finishingQueue.Enqueue(job))
+        FinishHere(job);
+}
+
+// Either step may destroy the handler.
+void CJobHandlerBase::ExecuteHere(const std::shared_ptr<IJob>& job)
+{
+    const std::shared_ptr<TagSource> tag = m_tagSource;
+    const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
+    const unsigned stops = m_stopsOnWorker;
+    BeginJob(job);
+    guarded([&] { job->Execute(); });
+    if (tag->HandlerLives())
+        guarded([&] { EndJob(stops); });
+}
+
+void CJobHandlerBase::FinishHere(const std::shared_ptr<IJob>& job)
+{
+    const std::shared_ptr<TagSource> tag = m_tagSource;
+    const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
+    guarded([&] { job->Finish(); });
+    if (tag->HandlerLives())
+        guarded([&] { AfterFinish(*job); });
+}
+
+void CJobHandlerBase::BeginJob(const std::shared_ptr<IJob>& job)
+{
+    std::unique_lock lock(m_settleMutex);
+    AwaitSettled(lock);
+    m_jobUnderWay = job;
+    m_executingThread = GetCurrentThreadId();
+}
+
+void CJobHandlerBase::EndJob(unsigned stopsAtBegin)
+{
+    {
+        const std::scoped_lock lock(m_settleMutex);
+        m_jobUnderWay.reset();
+    }
+    m_executingThread = 0;
+    // A stop that the job made, and that could not wait for it, has ended all connections but the one that the job
+    // opened after it. That one ends too, and the job's answer says so.
+    if (m_stopsOnWorker != stopsAtBegin) {
+        while (std::shared_ptr<CConnection> connection = m_connections.Remove({})) {
+            connection->SetClosing();
+            DestroyConnection(std::move(connection), m_lastStopNotice);
+        }
+    }
+    Settle(Ending::Disconnect);
+    HandOverAnswers();
+}
+
+void CJobHandlerBase::HandOverAnswers()
+{
+    const std::shared_ptr<TagSource> tag = m_tagSource;
+    for (const std::shared_ptr<IJob>& job : std::exchange(m_answered, {})) {
+        if (!tag->HandlerLives())
+            return;
+        HandOver(job);
+    }
+}
+
+void CJobHandlerBase::AfterFinish(IJob& job)
+{
+    if (const std::wstring unknown = job.TakeUnknownConnection(); !unknown.empty())
+        OnConnectionClosed(unknown);
+}
+
+// One decision at a time. An abort never waits for another decision, since that may be waiting for the aborting
+// thread; it leaves the decision to be made again.
+void CJobHandlerBase::Settle(Ending ending)
+{
+    for (bool again = true; again;) {
+        bool used = false;
+        {
+            std::unique_lock lock(m_settleMutex);
+            if (ending == Ending::Disconnect)
+                AwaitSettled(lock);
+            if (m_settling) {
+                m_settleAgain = true;
+                return;
+            }
+            m_settling = true;
+            used = m_connections.GetCount() > 0 || (m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus());
+        }
+        Guarded([&] { SettleWayToTheBus(used, ending); });
+        const std::scoped_lock lock(m_settleMutex);
+        m_settling = false;
+        again = std::exchange(m_settleAgain, false);
+        m_settled.notify_all();
+    }
+}
+
+// A decision on another thread takes no longer than a call to the parent; should it, this goes on regardless.
+void CJobHandlerBase::AwaitSettled(std::unique_lock<std::mutex>& lock)
+{
+    constexpr std::chrono::seconds Patience{5};
+    m_settled.wait_for(lock, Patience, [this] { return !m_settling; });
 }
 
 void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)
 {
     WhilePaused([&] {
         OnQueuesPaused();
-        AbortByReference(request, context);
+        if (AbortByReference(request, context))
+            Settle(Ending::Abort);
     });
 }
 
@@ -206,17 +330,20 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
     WhilePaused([&] {
         OnQueuesPaused();
         RemoveJobsOfConnection(reference);
-        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference))
+        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference)) {
             ReportLoss(std::move(connection));
+            Settle(Ending::Abort);
+        }
     });
 }
 
-// Jobs are dropped connection by connection, so that those of one that opens meanwhile are not lost with them.
+// Jobs are dropped connection by connection, so that those of one that opens meanwhile are not lost with them. A
+// disconnect that has been carried out is answered, whatever comes after it.
 void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
 {
     WhilePaused([&] {
         CConnectionList aborted;
-        m_connections.MoveAllTo(aborted);
+        m_connections.MoveOpenTo(aborted);
         OnQueuesPaused();
         while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
             if (notify == NotifyRequesters::Yes)
@@ -224,6 +351,7 @@ void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
             else
                 DestroyConnection(std::move(connection), notify);
         }
+        Settle(Ending::Abort);
     });
 }
 

@@ -4,6 +4,8 @@
 #include "dtmbaselibrary/communication/IJobHandlerBase.h"
 #include "dtmbaselibrary/foundation/WorkerQueue.h"
 
+#include <condition_variable>
+
 // Turns the requests on a DTM's channels into jobs. One worker executes them against the device, one after another; a
 // second delivers their answers, so that a slow requester never holds up the bus. A device derives its own handler.
 //
@@ -20,7 +22,8 @@ public:
     // Drops the requests on open connections, answers the others, releases all connections and waits for the workers,
     // dispatching the caller's messages meanwhile. Requesters that are to be told hear of it after their last answer.
     // A worker that calls it is not waited for, and can be started again at once. The finishing worker then delivers
-    // what it holds after its call; the jobs that the execute worker has not begun are dropped.
+    // what it holds after its call. The jobs that the execute worker has not begun are refused, and a connection that
+    // the job under way opens ends with that job.
     void Stop(NotifyRequesters notify = NotifyRequesters::No);
 
     void AbortAllConnections(NotifyRequesters notify) override;
@@ -42,6 +45,9 @@ public:
     void OnConnectionClosed(const std::wstring& reference) override;
 
 protected:
+    // Who settles the way to the bus: the execute worker after a job, which may end it gracefully, or whoever aborts.
+    enum class Ending { Disconnect, Abort };
+
     // These run on the requester's thread. No job, as here, or an exception refuses the request.
     virtual std::shared_ptr<IJob> CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
                                                    const std::wstring& request, const std::wstring& protocolId,
@@ -61,8 +67,11 @@ protected:
     virtual void OnAbortConnection() {}
     virtual void OnStopped() {}
     virtual void OnQueuesPaused() {}
-    // On the execute worker after each job, however it ended.
-    virtual void OnJobExecuted() {}
+
+    // The device's part of the online rule, after every job and every abort, whichever comes first. Used is true while
+    // a child holds a connection, or a connect or a scan is under way. It runs once at a time, with no lock held; the
+    // answers of a job wait until it has run after that job.
+    virtual void SettleWayToTheBus(bool /*used*/, Ending /*ending*/) {}
 
 private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
@@ -78,10 +87,23 @@ private:
     // What a worker that stops its own queue is left with.
     enum class Leftovers { Keep, Drop };
     void StopQueues(NotifyRequesters notify, Leftovers leftovers);
-    static void StopQueue(JobQueue& queue, Leftovers leftovers);
+    void StopQueue(JobQueue& queue, Leftovers leftovers);
     void RemoveJobsOfConnection(const std::wstring& reference);
     void ReportLoss(std::shared_ptr<CConnection> connection);
     void DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify);
+    void EndAllConnections(NotifyRequesters notify);
+
+    // The workers' steps, and the execute worker's frame around each job.
+    void ExecuteHere(const std::shared_ptr<IJob>& job);
+    void FinishHere(const std::shared_ptr<IJob>& job);
+    void BeginJob(const std::shared_ptr<IJob>& job);
+    void EndJob(unsigned stopsAtBegin);
+    void AfterFinish(IJob& job);
+    void Settle(Ending ending);
+    void AwaitSettled(std::unique_lock<std::mutex>& lock);
+    void HandOverAnswers();
+    // To the finishing worker, or, when that takes nothing more, on the calling thread.
+    void HandOver(const std::shared_ptr<IJob>& job);
 
     IDTMStatus& m_status;
     // The workers' share: either may outlive the handler, when the handler is destroyed from it.
@@ -89,4 +111,15 @@ private:
     CConnectionList m_connections;
     JobQueue m_finishingQueue;
     JobQueue m_executeQueue;
+
+    std::atomic<unsigned> m_stopsOnWorker = 0;
+    std::atomic<NotifyRequesters> m_lastStopNotice = NotifyRequesters::No;
+    std::atomic<DWORD> m_executingThread = 0;
+    std::vector<std::shared_ptr<IJob>> m_answered; // by the execute worker, while its job runs
+
+    std::mutex m_settleMutex;
+    std::condition_variable m_settled;
+    std::shared_ptr<IJob> m_jobUnderWay;
+    bool m_settling = false;
+    bool m_settleAgain = false;
 };

@@ -22,6 +22,8 @@ public:
 
     void Execute() override;
     void Finish() override;
+    bool HoldsTheWayToTheBus() const override { return true; }
+    void Refuse() override { AnswerFailure(); }
 
     virtual bool IsCancellable() const { return m_cancellable == Cancellable::Yes; }
     virtual bool IsCancelled() const { return m_cancelled; }

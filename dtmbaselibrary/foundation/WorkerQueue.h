@@ -93,14 +93,21 @@ public:
     template <class Predicate>
     size_t RemoveIf(Predicate matches)
     {
-        std::list<Item> removed;
+        return TakeIf(matches).size();
+    }
+
+    // Like RemoveIf, but hands the items to the caller, in their order.
+    template <class Predicate>
+    std::list<Item> TakeIf(Predicate matches)
+    {
+        std::list<Item> taken;
         const std::scoped_lock lock(m_state->mutex);
         std::list<Item>& items = m_state->items;
         for (auto next = items.begin(); next != items.end();) {
             if (const auto item = next++; matches(std::as_const(*item)))
-                removed.splice(removed.end(), items, item);
+                taken.splice(taken.end(), items, item);
         }
-        return removed.size();
+        return taken;
     }
 
     void SetAccepting(bool accepting)

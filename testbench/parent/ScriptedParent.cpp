@@ -54,7 +54,8 @@ HRESULT ScriptedParent::GetSupportedProtocols(BSTR* result)
 
 void ScriptedParent::AnswerHeld()
 {
-    std::exchange(m_held, {})();
+    if (const std::function<void()> held = std::exchange(m_held, {}))
+        held();
 }
 
 void ScriptedParent::AbortConnection(const std::wstring& reference)
@@ -80,6 +81,8 @@ HRESULT ScriptedParent::Receive(char letter, Event event, BSTR invokeId, BSTR re
             AbortConnection();
         else if (manner != Manner::Refuse)
             Answer(manner, letter, event, com::ToString(invokeId), text);
+        if (manner == Manner::AnswerAndAbort)
+            AbortConnection();
         return com::ToVariantBool(manner != Manner::Refuse);
     });
 }

@@ -18,8 +18,9 @@ public:
         Sound,
         Refuse,
         Fail,
-        Silent, // accepts, and answers only with AnswerHeld
-        Abort,  // accepts and aborts the connection
+        Silent,         // accepts, and answers only with AnswerHeld
+        Abort,          // accepts and aborts the connection, with the reference it would have answered a connect with
+        AnswerAndAbort, // answers, and aborts the connection right after
         Rubbish,
         RubbishVersion, // of a connect answer
         ErrorCode,

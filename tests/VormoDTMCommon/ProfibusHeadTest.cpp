@@ -332,5 +332,104 @@ TEST_F(ProfibusHeadDtm, AScanTestsTheConnectionAndThenIdentifies)
     EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
 }
 
+// The head is online exactly while a child holds a connection and the connection to the parent stands.
+TEST_F(ProfibusHeadDtm, AConnectWhoseParentAbortsRightAfterItsAnswerFails)
+{
+    const struct {
+        std::initializer_list<Manner> script; // connect, write, read
+        const char* traffic;
+    } cases[] = {
+        {{Manner::Sound, Manner::Sound, Manner::AnswerAndAbort}, "CWR"},
+        {{Manner::Sound, Manner::AnswerAndAbort}, "CW"},
+        {{Manner::AnswerAndAbort}, "C"},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.traffic);
+        parent->Script(expected.script);
+        EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+        EXPECT_EQ(parent->TakeTraffic(), expected.traffic);
+    }
+    Connect();
+    EXPECT_THAT(child.Disconnect(), IsResponse());
+    EXPECT_EQ(parent->TakeTraffic(), "D");
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+TEST_F(ProfibusHeadDtm, AnAbortBeforeTheConnectIsAnsweredEndsTheConnect)
+{
+    parent->Script({Manner::Abort});
+    EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    parent->TakeTraffic();
+    EXPECT_THAT(child.Connect(), IsResponse());
+    EXPECT_EQ(parent->TakeTraffic(), "CWR");
+    EXPECT_EQ(dtm.State(), L"Online");
+}
+
+// A disconnect that has been carried out is answered, whatever becomes of the connection to the parent meanwhile.
+TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAlsoWhenTheParentAbortsInPlaceOfItsDisconnect)
+{
+    Connect();
+    parent->Script({Manner::Abort});
+    EXPECT_THAT(child.Disconnect(), IsResponse());
+    EXPECT_THAT(child.Aborts(), IsEmpty());
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    EXPECT_EQ(parent->TakeTraffic(), "D");
+    Connect();
+}
+
+// A connect under way holds the connection to the parent as a listed connection does.
+TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
+{
+    Connect();
+    parent->Script({Manner::Silent});
+    const Request connect = sibling.BeginConnect();
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    child.Abort();
+    EXPECT_EQ(dtm.State(), L"Online");
+    parent->AnswerHeld();
+    EXPECT_THAT(sibling.Await(connect), IsResponse());
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_EQ(parent->TakeTraffic(), "WR");
+
+    EXPECT_THAT(sibling.Disconnect(), IsResponse());
+    EXPECT_EQ(parent->TakeTraffic(), "D");
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+// A scan that lost its way to the bus has failed; only an instrument that doesn't answer is no device.
+TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
+{
+    const std::initializer_list<Manner> scripts[] = {
+        {Manner::Sound, Manner::Sound, Manner::Sound, Manner::Abort},
+        {Manner::Sound, Manner::Sound, Manner::Sound, Manner::Sound, Manner::Abort},
+    };
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.size());
+        parent->Script(script);
+        EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
+        EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+        frame.ClearCalls();
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    }
+    EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
+}
+
+TEST_F(ProfibusHeadDtm, ASiblingsAbortDuringAScanLeavesTheScanAlone)
+{
+    Connect();
+    bool aborted = false;
+    parent->Spoil([&](std::wstring response) {
+        if (!std::exchange(aborted, true))
+            child.Abort();
+        return response;
+    });
+    EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
+    EXPECT_TRUE(aborted);
+    EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
 } // namespace
 } // namespace testbench

@@ -509,4 +509,55 @@ TEST_F(JobHandler, AnOwnerThatIsReleasedWhileAJobRunsEndsAfterIt)
     EXPECT_EQ(handler->executed, executedAtEnd);
 }
 
+// Every accepted request ends once, whichever thread stops the handler: here its own execute worker, inside a
+// connect, with another connect queued behind it.
+TEST_F(JobHandler, AStopOnTheExecuteWorkerEndsTheConnectUnderWayAndTheOnesBehindIt)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart);
+        const auto first = NewChild();
+        const auto second = NewChild();
+        std::atomic<bool> stopped = false;
+        handler->beforeAnswer.Set([&, restart](const std::wstring&) {
+            gate.Wait();
+            if (stopped.exchange(true))
+                return;
+            handler->Stop(NotifyRequesters::Yes);
+            if (restart)
+                handler->Start();
+        });
+        const int executed = handler->executed;
+        const Request connect = first->BeginConnect();
+        ASSERT_TRUE(PumpUntil([&] { return handler->executed > executed; }));
+        const Request queued = second->BeginConnect();
+        gate.Set();
+
+        EXPECT_EQ(first->Await(connect).error, L"noConnection");
+        EXPECT_EQ(second->Await(queued).error, L"noConnection");
+        gate.Reset();
+        handler->beforeAnswer.Set({});
+        handler->Start();
+        EXPECT_EQ(handler->GetConnectionList().GetCount(), 0U);
+        EXPECT_TRUE(IsLetGo(*first));
+        EXPECT_TRUE(IsLetGo(*second));
+        EXPECT_THAT(first->Aborts(), IsEmpty());
+        EXPECT_THAT(first->StrayAnswers(), IsEmpty());
+        EXPECT_TRUE(NewChild()->Connect().Ok());
+    }
+}
+
+// The handler may be gone once the answer has been delivered, or has failed.
+TEST_F(JobHandler, ARequesterThatDestroysTheDtmInsideItsConnectAnswerAndFailsIt)
+{
+    const auto child = NewChild();
+    child->OnAnswer([this](const Answer&) {
+        handler.reset();
+        dtm.reset();
+        throw std::runtime_error("refused after all");
+    });
+    const Request connect = child->BeginConnect();
+    EXPECT_TRUE(child->Await(connect).Ok());
+    EXPECT_TRUE(IsLetGo(*child));
+}
+
 } // namespace
