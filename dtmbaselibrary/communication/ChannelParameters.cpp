@@ -128,6 +128,8 @@ HRESULT CChannel::SetChannelParameters(BSTR /*path*/, BSTR protocolId, BSTR docu
             locked = m_dtm.persistence.LockDataSet();
             if (!locked)
                 throw CBaseException(location, ErrorCode::CannotLockDataSet);
+            // The frame may have released the DTM while it granted the lock.
+            m_dtm.status.VerifyCondition(DtmCall::FdtChannel);
             TakeParameters(location, com::ToString(protocolId), com::ToString(document));
             m_dtm.notification.SignalSaveRequest();
         });

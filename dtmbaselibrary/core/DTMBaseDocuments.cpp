@@ -110,6 +110,8 @@ bool CDTMBase::TakeParameters(const CLocation& name, const std::wstring& text)
         locked = GetPersistenceManager().LockDataSet();
         if (!locked)
             return;
+        // The frame may have released the DTM while it granted the lock.
+        Status().VerifyCondition(DtmCall::Parameter);
         CXMLLoader::CheckNamespace(GetXMLLoader().LoadFromString(text, Validation::On, GetFdtCommonNamespaceManager()),
                                    CDTMParameterDocument::Namespace);
         accepted = Callback_SetParameterDocument(parameters);

@@ -46,6 +46,7 @@ void CDTMBaseImpl::Terminate()
     m_onlineStateObserver.Unregister();
     m_stateMachine.GetStateTracker().RemoveAll();
     m_uiManager.Terminate();
+    m_persistenceManager.GiveBackLock();
     SetContainer(nullptr);
     SetCommunication(nullptr);
     m_linkedDtms.Clear();

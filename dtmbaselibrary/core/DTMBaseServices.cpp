@@ -60,8 +60,8 @@ HRESULT CDTMBase::_RegisterActiveXControl(BSTR controlName, BSTR invokeId, IDtmA
                                           VARIANT_BOOL lock, VARIANT_BOOL* result)
 {
     return EntryPoint("CDTMBase::_RegisterActiveXControl", AnyState, result, [&] {
-        m_impl->GetUIManager().RegisterControl(com::ToString(controlName), com::ToString(invokeId), control);
-        return !com::IsVariantTrue(lock) || GetPersistenceManager().LockDataSet();
+        return m_impl->GetUIManager().RegisterControl(com::ToString(controlName), com::ToString(invokeId), control) &&
+               (!com::IsVariantTrue(lock) || GetPersistenceManager().LockDataSet());
     });
 }
 

@@ -56,7 +56,7 @@ bool CUIManager::BeginClosing()
     return !m_closing.exchange(true);
 }
 
-void CUIManager::RegisterControl(const std::wstring& controlName, const std::wstring& invokeId,
+bool CUIManager::RegisterControl(const std::wstring& controlName, const std::wstring& invokeId,
                                  IDtmActiveXControl* control)
 {
     const auto record = std::make_shared<RegisteredControl>();
@@ -65,10 +65,16 @@ void CUIManager::RegisterControl(const std::wstring& controlName, const std::wst
     RethrowErrors("_RegisteredUserControl::Initialize", [&] { record->control.Reset(control); });
     {
         const std::scoped_lock lock(m_mutex);
+        if (m_closing) {
+            GetLogger().Log(LogLevel::Warning, {}, "CUIManager::RegisterControl", L"The DTM is being released",
+                            invokeId);
+            return false;
+        }
         m_controls.push_back(record);
     }
     if (m_notification)
         m_notification->SignalFunctionChanged();
+    return true;
 }
 
 void CUIManager::UnregisterControl(const std::wstring& invokeId)

@@ -22,7 +22,8 @@ public:
     // Stops notifying and lets go of the controls that are left, without a word to the frame.
     void Terminate();
 
-    void RegisterControl(const std::wstring& controlName, const std::wstring& invokeId, IDtmActiveXControl* control);
+    // False once Shutdown has begun, as nothing would ask the frame to close the control: it is then not listed.
+    bool RegisterControl(const std::wstring& controlName, const std::wstring& invokeId, IDtmActiveXControl* control);
     void UnregisterControl(const std::wstring& invokeId);
     bool HasControls() const;
     // A control named "<name>.<id>=FunctionId" serves that one function, a control with the plain name any.

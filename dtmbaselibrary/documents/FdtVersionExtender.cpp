@@ -10,6 +10,8 @@ using namespace DtmStateSets;
 
 constexpr DtmStates FromEnvironment = {NewEnabled,   ExistingCreated, Running,     Configured,
                                        GoingOffline, Online,          GoingOnline, CommunicationSet};
+// A lock may still be held while the DTM is released, and has to go back to the frame from there.
+constexpr DtmStates UntilReleased = {Running, Configured, GoingOffline, Online, GoingOnline, CommunicationSet, Zombie};
 
 struct FrameCallRule {
     FrameCall call;
@@ -21,7 +23,7 @@ constexpr FrameCallRule FrameCallRules[] = {
     {FrameCall::GetXMLSchemaPath, L"IFdtContainer::GetXMLSchemaPath", FromEnvironment},
     {FrameCall::LockDataSet, L"IFdtContainer::LockDataSet", FromRunning},
     {FrameCall::SaveRequest, L"IFdtContainer::SaveRequest", FromRunning},
-    {FrameCall::UnlockDataSet, L"IFdtContainer::UnlockDataSet", FromRunning},
+    {FrameCall::UnlockDataSet, L"IFdtContainer::UnlockDataSet", UntilReleased},
     {FrameCall::OnApplicationClosed, L"IDtmEvents::OnApplicationClosed", FromRunning},
     {FrameCall::OnDownloadFinished, L"IDtmEvents::OnDownloadFinished", {Online}},
     {FrameCall::OnErrorMessage, L"IDtmEvents::OnErrorMessage", FromEnvironment},

@@ -7,7 +7,7 @@
 
 CPersistenceManager::~CPersistenceManager()
 {
-    if (m_lockCount > 0)
+    if (m_lockCount > 0 || m_frameGrants)
         GetLogger().Log(LogLevel::Error, {}, "CPersistenceManager::~CPersistenceManager", L"Missing UnlockDataSet!");
 }
 
@@ -39,24 +39,39 @@ bool CPersistenceManager::LockDataSet()
 {
     if (m_lockedElsewhere || !m_dtm)
         return false;
-    if (m_lockCount == 0 && !m_dtm->containerServices.LockDataSet())
-        return false;
-    ++m_lockCount;
-    return true;
+    if (m_lockCount++ > 0)
+        return true;
+    m_frameGrants = m_dtm->containerServices.LockDataSet();
+    if (!m_frameGrants)
+        --m_lockCount;
+    return m_frameGrants;
 }
 
 bool CPersistenceManager::UnlockDataSet()
 {
-    if (m_lockedElsewhere || !m_dtm)
+    if (m_lockedElsewhere || !m_dtm || m_lockCount == 0)
         return false;
     if (m_lockCount == 1)
         Flush();
     // The count is read anew, because the frame may have called back while it saved.
-    if (m_lockCount == 0 || (m_lockCount == 1 && !m_dtm->containerServices.UnlockDataSet()))
+    if (m_lockCount == 0)
         return false;
-    if (m_lockCount > 0)
-        --m_lockCount;
-    return true;
+    if (--m_lockCount > 0 || !std::exchange(m_frameGrants, false))
+        return true;
+    if (m_dtm->containerServices.UnlockDataSet())
+        return true;
+    m_frameGrants = true;
+    ++m_lockCount;
+    return false;
+}
+
+void CPersistenceManager::GiveBackLock()
+{
+    m_lockCount = 0;
+    if (!std::exchange(m_frameGrants, false) || !m_dtm)
+        return;
+    GetLogger().Log(LogLevel::Warning, {}, "CPersistenceManager::GiveBackLock", L"Missing UnlockDataSet!");
+    m_dtm->containerServices.UnlockDataSet();
 }
 
 void CPersistenceManager::Flush()

@@ -42,8 +42,13 @@ public:
     IRepository& GetPropertyStore() { return m_properties; }
 
     // Only the first lock and the last unlock reach the frame. False when it refuses, or another party holds the lock.
+    // The frame may call back while it answers: a lock then shares the one being asked for, and after the last unlock
+    // it asks anew.
     bool LockDataSet();
     bool UnlockDataSet();
+    // For the end of the DTM: the frame gets back the lock that it still grants, whoever failed to unlock. No save is
+    // asked for, as the frame may already have let go of the DTM.
+    void GiveBackLock();
     bool IsLocked() const { return m_lockCount > 0 && !m_lockedElsewhere; }
     void SetLockedElsewhere(bool locked) { m_lockedElsewhere = locked; }
     // Asks the frame to save, if there is anything to save.
@@ -78,6 +83,7 @@ private:
     std::vector<IPersistence*> m_objects;
     CRepository m_properties;
     std::atomic<bool> m_modified = true;
-    unsigned m_lockCount = 0;
+    unsigned m_lockCount = 0;   // the DTM's own holders of the lock
+    bool m_frameGrants = false; // the frame has granted the lock and not yet had it back
     bool m_lockedElsewhere = false;
 };

@@ -95,6 +95,12 @@ TEST_F(ChannelParameters, ARefusedDocumentChangesNothingAndIsReported)
     expectRefused(Parameters(L"Vetoed"));
     EXPECT_CALL(dtm->container, LockDataSet).WillOnce(Return(false));
     expectRefused(Parameters(L"T"));
+    // As when the frame releases the DTM from inside its lock.
+    EXPECT_CALL(dtm->container, LockDataSet).WillOnce([this] {
+        dtm->status.refusedCalls.insert(DtmCall::FdtChannel);
+        return true;
+    });
+    expectRefused(Parameters(L"T"));
 }
 
 // A frame may write the FDT namespace under any prefix.

@@ -119,6 +119,16 @@ TEST_F(UIManagerTest, ShutdownClosesEveryControlOnceAndDoesNotWaitForOneThatStay
     EXPECT_EQ(ReferenceCount(*static_cast<IUpdateUI*>(staying.Get())), 1U);
 }
 
+TEST_F(UIManagerTest, AControlThatComesOnceShutdownHasBegunIsTurnedAway)
+{
+    EXPECT_CALL(notification, SignalFunctionChanged).Times(0);
+    manager.Shutdown();
+
+    EXPECT_FALSE(manager.RegisterControl(L"Late", L"1", com::Make<RecordingControl>().Get()));
+
+    EXPECT_FALSE(manager.HasControls());
+}
+
 TEST_F(UIManagerTest, ShutdownServesAWorkerThatIsStillCallingIntoItsThread)
 {
     win::Window ofThisThread;

@@ -11,7 +11,7 @@ const std::pair<std::string, std::wstring> AllowedByFdt121[] = {
     {"..xxxxxxx.x.", L"IFdtContainer::GetXMLSchemaPath"},
     {"....xxxxx.x.", L"IFdtContainer::LockDataSet"},
     {"....xxxxx.x.", L"IFdtContainer::SaveRequest"},
-    {"....xxxxx.x.", L"IFdtContainer::UnlockDataSet"},
+    {"....xxxxx.xx", L"IFdtContainer::UnlockDataSet"},
     {"....xxxxx.x.", L"IDtmEvents::OnApplicationClosed"},
     {".......x....", L"IDtmEvents::OnDownloadFinished"},
     {"..xxxxxxx.x.", L"IDtmEvents::OnErrorMessage"},

@@ -362,6 +362,63 @@ TEST(DataSetLock, OneTakenWhileTheFrameSavesOutlastsTheUnlock)
     EXPECT_TRUE(dtm.manager.IsLocked());
 }
 
+TEST(DataSetLock, ALockAskedForFromInsideTheFramesAnswerSharesTheFirst)
+{
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted);
+        Dtm dtm;
+        EXPECT_CALL(dtm.frame, LockDataSet).WillOnce([&] {
+            EXPECT_TRUE(dtm.manager.LockDataSet());
+            return granted;
+        });
+        // Nothing to give back for a lock that the frame refused, even though it was shared meanwhile.
+        ON_CALL(dtm.frame, UnlockDataSet).WillByDefault(Return(true));
+        EXPECT_CALL(dtm.frame, UnlockDataSet).Times(granted ? 1 : 0);
+
+        EXPECT_EQ(dtm.manager.LockDataSet(), granted);
+        EXPECT_TRUE(dtm.manager.UnlockDataSet());
+        EXPECT_EQ(dtm.manager.IsLocked(), granted);
+        EXPECT_EQ(dtm.manager.UnlockDataSet(), granted);
+        EXPECT_FALSE(dtm.manager.IsLocked());
+    }
+}
+
+TEST(DataSetLock, ALockAskedForFromInsideTheFramesLastUnlockIsAskedForAnew)
+{
+    Dtm dtm;
+    const InSequence sequence;
+    EXPECT_CALL(dtm.frame, LockDataSet).WillOnce(Return(true));
+    EXPECT_CALL(dtm.frame, UnlockDataSet).WillOnce([&] { return dtm.manager.LockDataSet(); });
+    EXPECT_CALL(dtm.frame, LockDataSet).WillOnce(Return(true));
+    EXPECT_CALL(dtm.frame, UnlockDataSet).WillOnce(Return(true));
+
+    dtm.manager.LockDataSet();
+    EXPECT_TRUE(dtm.manager.UnlockDataSet());
+    EXPECT_TRUE(dtm.manager.IsLocked());
+    EXPECT_TRUE(dtm.manager.UnlockDataSet());
+}
+
+TEST(DataSetLock, TheEndGivesBackOnceWhateverIsStillHeldWithoutAskingForASave)
+{
+    const LogCapture log;
+    {
+        Dtm dtm;
+        dtm.StartNew();
+        EXPECT_CALL(dtm.frame, LockDataSet).WillOnce(Return(true));
+        EXPECT_CALL(dtm.notification, SignalSaveRequest).Times(0);
+        EXPECT_CALL(dtm.frame, UnlockDataSet).WillOnce(Return(false));
+        dtm.manager.LockDataSet();
+        dtm.manager.LockDataSet();
+
+        dtm.manager.GiveBackLock();
+        dtm.manager.GiveBackLock();
+
+        EXPECT_FALSE(dtm.manager.IsLocked() || dtm.manager.UnlockDataSet());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning, L"Missing UnlockDataSet!"), 1U);
+    EXPECT_EQ(log.Count(LogLevel::Error, L"Missing UnlockDataSet!"), 0U);
+}
+
 TEST(DataSetLock, AFlushAsksForASaveOnlyOfChangesAndOnlyUnderALock)
 {
     Dtm dtm;
