@@ -234,6 +234,23 @@ TEST(Devices, ReadTheFramesParametersByNamespaceWhateverThePrefixes)
     }
 }
 
+// The frame's device type under a prefix of its own, behind one of another namespace under the FDT's usual prefix.
+TEST(Devices, TakeTheirDeviceTypeByItsNamespace)
+{
+    for (const Device& device : Devices) {
+        SCOPED_TRACE(testing::PrintToString(device.progId));
+        Frame frame;
+        Dtm dtm(frame, device.progId);
+        ASSERT_EQ(dtm.InitNewDataSet(), S_OK);
+        ASSERT_TRUE(dtm.Environment());
+        std::wstring document = RenamePrefix(DeviceTypeDocument(dtm.Information()), L"fdt", L"f");
+        document.insert(document.find(L"<f:DtmDeviceType"),
+                        L"<fdt:DtmDeviceType xmlns:fdt='urn:vendor' dtmDevTypeID='other'/>");
+        EXPECT_TRUE(dtm.InitNew(document));
+        EXPECT_EQ(Shown(dtm, L"deviceTag"), device.names[1]);
+    }
+}
+
 // Returns the log that a copy of the DLL writes beside itself.
 std::string LogOfACopyWithLevel(const wchar_t* level)
 {
