@@ -22,7 +22,7 @@ constexpr wchar_t TagQuery[] = L"//FDT/DtmDevice/@fdt:tag";
 constexpr wchar_t DataSetStateQuery[] = L"//FDT/@fdt:dataSetState";
 
 // A frame or a child may write the FDT parts under a prefix of its own. With the FDT namespaces the queries find them
-// by their namespace as well as by the prefix as written.
+// by their namespace, and only by it.
 xml::Document Parse(const std::wstring& text)
 {
     return GetXMLLoader().LoadFromString(text, Validation::Off, GetFdtCommonNamespaceManager());
@@ -94,7 +94,7 @@ xml::Document CDTMParameterDocument::GetDOMDocument() const
 
 std::wstring CDTMParameterDocument::GetTag() const
 {
-    return CXMLUtilities::GetNodeValue(GetDOMDocument(), TagQuery, Presence::Optional);
+    return CXMLUtilities::GetNodeValue(GetDOMDocument(), TagQuery, Presence::Required);
 }
 
 void CDTMParameterDocument::SetTag(const std::wstring& tag)

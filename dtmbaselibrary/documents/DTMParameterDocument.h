@@ -45,7 +45,8 @@ public:
     // The next GetParameters goes on with a copy, so don't keep it.
     xml::Document GetDOMDocument() const;
 
-    // SetTag and SetDataSetState change only an attribute that is there.
+    // SetTag and SetDataSetState change only an attribute that is there. A document that names no tag is no device's
+    // data, so GetTag throws for it rather than answer an empty tag that a device would take.
     std::wstring GetTag() const;
     void SetTag(const std::wstring& tag);
     DataSetState GetDataSetState() const;

@@ -108,10 +108,10 @@ std::wstring Node::NamespaceUri() const
 
 bool Node::IsNamed(std::wstring_view name) const
 {
-    if (Name() == name)
-        return true;
     const Namespace* bound = FindNamespaceOf(name, m_document->namespaces);
-    return bound && NamespaceUri() == bound->uri && BaseName() == name.substr(bound->prefix.size() + 1);
+    if (!bound)
+        return Name() == name;
+    return NamespaceUri() == bound->uri && BaseName() == name.substr(bound->prefix.size() + 1);
 }
 
 std::wstring Node::Value() const

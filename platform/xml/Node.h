@@ -20,9 +20,10 @@ struct DocumentState;
 // alive; const protects the reference, not the tree. A failing call throws _com_error, E_POINTER on an empty Node.
 // A document may move between threads, but two must never use it at once.
 //
-// In a query, "[0]" is the first match, a name without prefix matches whatever the default namespace is, and a prefix
-// matches as written or through the document's selection namespaces. A form that ToXPath doesn't translate throws
-// UntranslatedQuery.
+// In a query, "[0]" is the first match, and a name is its namespace and its local name: a prefix stands for the
+// namespace that the document's selection namespaces bind to it, an element's name without prefix for the namespace
+// of the document's root element, and an attribute's name without prefix for none. Only a prefix that the selection
+// namespaces don't bind matches as written. A form that ToXPath doesn't translate throws UntranslatedQuery.
 class Node {
 public:
     Node() = default;
@@ -39,7 +40,7 @@ public:
     std::wstring Name() const;
     std::wstring BaseName() const;
     std::wstring NamespaceUri() const;
-    // Whether a query for the name finds this node: a prefix matches as written or by the namespace bound to it.
+    // Whether a query for the name finds this node: by the namespace bound to its prefix, or as written when none is.
     bool IsNamed(std::wstring_view name) const;
 
     // Of an attribute or text; an element has none, so Value throws for it.
@@ -85,6 +86,7 @@ protected:
 private:
     Node Import(const Node& node) const;
     Node AttributeNode(std::wstring_view name) const;
+    void AddAttribute(std::wstring_view name, const std::wstring& uri, std::wstring_view value) const;
     void DeclarePrefixOf(std::wstring_view name) const;
     std::wstring RawXml() const;
 

@@ -53,9 +53,24 @@ void Node::SetAttribute(std::wstring_view name, std::wstring_view value) const
     if (HasPrefix(name)) {
         if (const Node attribute = AttributeNode(name))
             return attribute.SetValue(value);
-        DeclarePrefixOf(name);
+        if (const Namespace* bound = FindNamespaceOf(name, m_document->namespaces))
+            return AddAttribute(name, bound->uri, value);
     }
     com::Check(AsElement(Dom())->setAttribute(com::Bstr(name), com::TextVariant(ReplaceIllegalCharacters(value))));
+}
+
+// Wine's setAttribute leaves a prefixed attribute without its namespace, where a query by namespace can't find it.
+void Node::AddAttribute(std::wstring_view name, const std::wstring& uri, std::wstring_view value) const
+{
+    DeclarePrefixOf(name);
+    com::Ptr<IXMLDOMNode> attribute;
+    const com::Variant type(static_cast<long>(NODE_ATTRIBUTE));
+    com::Check(m_document->dom->createNode(type, com::Bstr(name), com::Bstr(uri), attribute.GetAddressOf()));
+    Wrap(attribute).SetValue(value);
+    com::Ptr<IXMLDOMNamedNodeMap> attributes;
+    com::Check(Dom().get_attributes(attributes.GetAddressOf()));
+    com::Ptr<IXMLDOMNode> added;
+    com::Check(attributes->setNamedItem(attribute.Get(), added.GetAddressOf()));
 }
 
 void Node::DeclarePrefixOf(std::wstring_view name) const

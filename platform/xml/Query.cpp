@@ -63,14 +63,18 @@ size_t TwoPartLength(std::wstring_view text, wchar_t separator, bool (*starts)(w
     return first;
 }
 
-std::wstring NameTest(std::wstring_view name, const Namespaces& namespaces)
+// A name is its namespace and its local name, whatever prefix a document writes in front of it. An element without
+// prefix is in the namespace of the document's root element, the one that its queries are written for; an attribute
+// without prefix is in none. Only a prefix that the selection namespaces don't bind is taken as written.
+std::wstring NameTest(std::wstring_view name, const Namespaces& namespaces, bool isAttribute)
 {
-    std::wstring test = L"*[name()='" + std::wstring(name) + L"'";
-    if (const Namespace* bound = FindNamespaceOf(name, namespaces)) {
-        const std::wstring baseName(name.substr(bound->prefix.size() + 1));
-        test += L" or (local-name()='" + baseName + L"' and namespace-uri()='" + bound->uri + L"')";
-    }
-    return test + L"]";
+    const bool prefixed = name.find(L':') != name.npos;
+    const Namespace* bound = FindNamespaceOf(name, namespaces);
+    if (prefixed ? !bound : isAttribute)
+        return L"*[name()='" + std::wstring(name) + L"']";
+    const std::wstring localName(prefixed ? name.substr(bound->prefix.size() + 1) : name);
+    const std::wstring uri = prefixed ? L"'" + bound->uri + L"'" : L"namespace-uri(/*)";
+    return L"*[local-name()='" + localName + L"' and namespace-uri()=" + uri + L"]";
 }
 
 std::string Narrow(std::wstring_view text)
@@ -133,10 +137,11 @@ private:
             return;
         }
         const bool atPredicateStart = std::exchange(m_atPredicateStart, false);
+        const bool afterAt = std::exchange(m_atAttribute, false);
         switch (token.kind) {
         case Kind::Literal: return TakeOperand(token.text);
         case Kind::Number: return atPredicateStart ? TakeIndex(token.text) : TakeOperand(token.text);
-        case Kind::Name: return TakeName(token.text, atPredicateStart);
+        case Kind::Name: return TakeName(token.text, atPredicateStart, afterAt);
         default: return TakeSymbol(token.text, atPredicateStart);
         }
     }
@@ -158,7 +163,7 @@ private:
         m_afterOperand = true;
     }
 
-    void TakeName(std::wstring_view name, bool atPredicateStart)
+    void TakeName(std::wstring_view name, bool atPredicateStart, bool isAttribute)
     {
         if (m_rest.starts_with(L"::"))
             Refuse(L"the axis " + std::wstring(name) + L"::");
@@ -177,7 +182,7 @@ private:
             m_xpath.append(name);
             m_afterOperand = false;
         } else {
-            m_xpath.append(NameTest(name, m_namespaces));
+            m_xpath.append(NameTest(name, m_namespaces, isAttribute));
             m_afterOperand = true;
         }
     }
@@ -190,6 +195,7 @@ private:
         m_xpath.append(symbol);
         m_afterOperand = IsAmong(OperandEnds, symbol);
         m_atPredicateStart = symbol == L"[" || (symbol == L"(" && atPredicateStart);
+        m_atAttribute = symbol == L"@";
     }
 
     // Whether the call that follows is all that its predicate holds, but for the parentheses that close around it.
@@ -214,6 +220,7 @@ private:
     std::wstring m_xpath;
     bool m_afterOperand = false; // where a name is an operator
     bool m_atPredicateStart = false;
+    bool m_atAttribute = false; // right after "@", where a name is an attribute's
 };
 
 } // namespace

@@ -52,21 +52,51 @@ TEST(Xml, QueriesFollowTheRulesOfMsxml3)
     EXPECT_FALSE(Sample().SelectWhere(L"//Device", L"id", L"' or ''='"));
 }
 
+// The same names under other prefixes, and the same prefix bound to another namespace.
+TEST(Xml, ANameIsItsNamespaceAndItsLocalNameNeverItsPrefix)
+{
+    const xml::Document document = xml::Document::Parse(LR"(
+        <m:FDT xmlns:m='urn:main' xmlns:t='urn:types'>
+          <m:Device id='1' t:tag='own prefix'/>
+          <Device xmlns='urn:main' xmlns:fdt='urn:vendor' id='2' fdt:tag='vendor'/>
+          <Device xmlns='urn:vendor' id='3'><Device id='6'/></Device>
+          <v:Device xmlns:v='urn:vendor' id='4'/>
+          <fdt:Device xmlns:fdt='urn:main' id='5' tag='plain'/>
+        </m:FDT>)");
+    document.SetSelectionNamespaces({{L"fdt", L"urn:types"}});
+    const std::pair<const wchar_t*, std::vector<std::wstring>> cases[] = {
+        {L"/FDT/Device/@id", {L"1", L"2", L"5"}}, {L"//Device/@id", {L"1", L"2", L"5"}},
+        {L"//@fdt:tag", {L"own prefix"}},         {L"//Device[@fdt:tag]/@id", {L"1"}},
+        {L"//Device[@tag]/@id", {L"5"}},
+    };
+    for (const auto& [query, expected] : cases) {
+        std::vector<std::wstring> found;
+        for (const xml::Node& match : document.SelectAll(query))
+            found.push_back(match.Value());
+        EXPECT_THAT(found, ElementsAreArray(expected)) << testing::PrintToString(query);
+    }
+    const std::vector<xml::Node> devices = document.Root().ChildElements();
+    EXPECT_EQ(devices[0].Attribute(L"fdt:tag"), L"own prefix");
+    EXPECT_EQ(devices[1].Attribute(L"fdt:tag"), std::nullopt);
+}
+
 TEST(Xml, TranslatesNamesAndIndicesAndPassesOnTheRest)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"Device", L"*[name()='Device']"},
-        {L"fdt:Bus", L"*[name()='fdt:Bus' or (local-name()='Bus' and namespace-uri()='urn:types')]"},
+        {L"Device", L"*[local-name()='Device' and namespace-uri()=namespace-uri(/*)]"},
+        {L"fdt:Bus", L"*[local-name()='Bus' and namespace-uri()='urn:types']"},
         {L"other:Bus", L"*[name()='other:Bus']"},
         {L"./@tag", L"./@*[name()='tag']"},
-        {L"//a[0]", L"//*[name()='a'][0+1]"},
-        {L"a[ 12 ]", L"*[name()='a'][ 12+1 ]"},
-        {L"(//a|b)/..", L"(//*[name()='a']|*[name()='b'])/.."},
+        {L"@fdt:tag", L"@*[local-name()='tag' and namespace-uri()='urn:types']"},
+        {L"//a[0]", L"//*[local-name()='a' and namespace-uri()=namespace-uri(/*)][0+1]"},
+        {L"a[ 12 ]", L"*[local-name()='a' and namespace-uri()=namespace-uri(/*)][ 12+1 ]"},
+        {L"(//@a|b)/..", L"(//@*[name()='a']|*[local-name()='b' and namespace-uri()=namespace-uri(/*)])/.."},
         {L"@*[. = 'x' and @b!=2 or @c<=3]", L"@*[. = 'x' and @*[name()='b']!=2 or @*[name()='c']<=3]"},
-        {L"a[not (b) or starts-with(name(),'p:')]", L"*[name()='a'][not (*[name()='b']) or starts-with(name(),'p:')]"},
+        {L"@a[not (@b) or starts-with(name(),'p:')]",
+         L"@*[name()='a'][not (@*[name()='b']) or starts-with(name(),'p:')]"},
         {L"node()[count(*) > 0 or text()]", L"node()[count(*) > 0 or text()]"},
-        {L"a[(count(b)) = (1)]", L"*[name()='a'][(count(*[name()='b'])) = (1)]"},
-        {L"a[@x=\"it's\"]", L"*[name()='a'][@*[name()='x']=\"it's\"]"},
+        {L"@a[(count(@b)) = (1)]", L"@*[name()='a'][(count(@*[name()='b'])) = (1)]"},
+        {L"@a[@x=\"it's\"]", L"@*[name()='a'][@*[name()='x']=\"it's\"]"},
     };
     for (const auto& [query, xpath] : cases)
         EXPECT_EQ(xml::ToXPath(query, {{L"fdt", L"urn:types"}}), xpath);

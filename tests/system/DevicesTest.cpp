@@ -174,6 +174,83 @@ TEST(Devices, TheProfibusHeadTakesTagAndAddressFromTheFrameTogetherOrNotAtAll)
     EXPECT_THAT(ValuesAt(dtm.Parameters(), L"//DtmDevice/@fdt:tag | //@busAddress"), ElementsAre(L"{RIO}", L"17"));
 }
 
+// Parameter documents that differ from the plain one only in how they write their names, and some that name no tag.
+TEST(Devices, ReadTheFramesParametersByNamespaceWhateverThePrefixes)
+{
+    const std::wstring open = L"xmlns='x-schema:DTMParameterSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'";
+    const auto bus = [](const std::wstring& prefix, const wchar_t* address) {
+        return L"<" + prefix + L"BusInformation><" + prefix + L"MasterSlaveBus busAddress='" + address +
+               L"' busMasterConfigurationPart=''/></" + prefix + L"BusInformation>";
+    };
+    const std::wstring vendorBus = L"<Extra xmlns='urn:vendor'>" + bus(L"", L"99") + L"</Extra>";
+    const std::wstring plain = L"<FDT " + open + L"><DtmDevice fdt:tag='NEW'>" + bus(L"", L"7") + L"</DtmDevice></FDT>";
+    const std::wstring taken[] = {
+        plain,
+        L"<p:FDT xmlns:p='x-schema:DTMParameterSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+        L"<p:DtmDevice fdt:tag='NEW'>" +
+            bus(L"p:", L"7") + L"</p:DtmDevice></p:FDT>",
+        L"<FDT xmlns='x-schema:DTMParameterSchema.xml' xmlns:f='x-schema:FDTDataTypesSchema.xml'>"
+        L"<DtmDevice xmlns:fdt='urn:vendor' fdt:tag='VENDOR' f:tag='NEW'>" +
+            bus(L"", L"7") + L"</DtmDevice></FDT>",
+        L"<FDT " + open + L"><DtmDevice xmlns='urn:vendor' fdt:tag='VENDOR'>" + bus(L"", L"99") +
+            L"</DtmDevice><DtmDevice fdt:tag='NEW'>" + vendorBus + L"<v:BusInformation xmlns:v='urn:vendor'/>" +
+            bus(L"", L"7") + L"</DtmDevice></FDT>",
+    };
+    const std::wstring untagged[] = {
+        L"<FDT " + open + L"><DtmDevice>" + bus(L"", L"7") + L"</DtmDevice></FDT>",
+        L"<p:FDT xmlns:p='x-schema:DTMParameterSchema.xml'><p:DtmDevice tag='NEW'>" + bus(L"p:", L"7") +
+            L"</p:DtmDevice></p:FDT>",
+        L"<FDT " + open + L"><DtmDevice xmlns:fdt='urn:vendor' fdt:tag='VENDOR'>" + bus(L"", L"7") +
+            L"</DtmDevice></FDT>",
+    };
+    for (const wchar_t* progId : {prog_id::Ketlar, prog_id::Ostrin, prog_id::Brunmak, prog_id::Halvex}) {
+        SCOPED_TRACE(testing::PrintToString(progId));
+        const bool hasAddress = std::wstring(progId) == prog_id::Halvex;
+        const auto stored = [&](const Dtm& dtm) {
+            return Shown(dtm, L"deviceTag") + L" " + (hasAddress ? Shown(dtm, L"deviceAddress") : L"-");
+        };
+        for (const std::wstring& document : taken) {
+            SCOPED_TRACE(testing::PrintToString(document));
+            Frame frame;
+            Dtm dtm(frame, progId);
+            dtm.StartNew();
+            EXPECT_TRUE(dtm.SetParameters(document));
+            EXPECT_EQ(stored(dtm), hasAddress ? L"NEW 7" : L"NEW -");
+            EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+        }
+        for (const std::wstring& document : untagged) {
+            SCOPED_TRACE(testing::PrintToString(document));
+            Frame frame;
+            Dtm dtm(frame, progId);
+            dtm.StartNew();
+            const Bytes untouched = dtm.Save();
+            const std::wstring before = stored(dtm);
+            EXPECT_FALSE(dtm.SetParameters(document));
+            EXPECT_EQ(stored(dtm), before);
+            EXPECT_THAT(frame.ErrorMessages(), ElementsAre(testing::_, L"The parameter document was not accepted"));
+            EXPECT_FALSE(dtm.IsDirty());
+            EXPECT_EQ(dtm.Save(), untouched);
+        }
+    }
+}
+
+// The frame's device type under a prefix of its own, behind one of another namespace under the FDT's usual prefix.
+TEST(Devices, TakeTheirDeviceTypeByItsNamespace)
+{
+    for (const Device& device : Devices) {
+        SCOPED_TRACE(testing::PrintToString(device.progId));
+        Frame frame;
+        Dtm dtm(frame, device.progId);
+        ASSERT_EQ(dtm.InitNewDataSet(), S_OK);
+        ASSERT_TRUE(dtm.Environment());
+        std::wstring document = RenamePrefix(DeviceTypeDocument(dtm.Information()), L"fdt", L"f");
+        document.insert(document.find(L"<f:DtmDeviceType"),
+                        L"<fdt:DtmDeviceType xmlns:fdt='urn:vendor' dtmDevTypeID='other'/>");
+        EXPECT_TRUE(dtm.InitNew(document));
+        EXPECT_EQ(Shown(dtm, L"deviceTag"), device.names[1]);
+    }
+}
+
 // Returns the log that a copy of the DLL writes beside itself.
 std::string LogOfACopyWithLevel(const wchar_t* level)
 {

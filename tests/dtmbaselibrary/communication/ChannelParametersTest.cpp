@@ -103,9 +103,25 @@ TEST_F(ChannelParameters, ARefusedDocumentChangesNothingAndIsReported)
     expectRefused(Parameters(L"T"));
 }
 
-// A frame may write the FDT namespace under any prefix.
+// A frame may write either namespace under any prefix, and bind the FDT's usual prefix to a namespace of its own.
 TEST_F(ChannelParameters, ADocumentUnderAnotherPrefixIsReadByItsNamespace)
 {
+    const std::wstring types = L"'x-schema:FDTDataTypesSchema.xml'";
+    const std::pair<std::wstring, const wchar_t*> cases[] = {
+        {L"<c:FDT xmlns:c='x-schema:FDTBasicChannelParameterSchema.xml' xmlns:fdt=" + types +
+             L"><c:FDTChannelType/><c:FDTBasicChannel fdt:tag='TT-1' fdt:id='Slot 1'/></c:FDT>",
+         L"TT-1"},
+        {L"<FDT xmlns='x-schema:FDTBasicChannelParameterSchema.xml' xmlns:f=" + types +
+             L"><FDTChannelType/><FDTBasicChannel xmlns:fdt='urn:vendor' fdt:tag='VENDOR' fdt:id='Other' f:tag='TT-2'"
+             L" f:id='Slot 1'/></FDT>",
+         L"TT-2"},
+    };
+    for (const auto& [document, tag] : cases) {
+        SCOPED_TRACE(testing::PrintToString(document));
+        EXPECT_TRUE(Set(document));
+        EXPECT_EQ(Stored(L"tag"), tag);
+    }
+
     const auto underF = [](const std::wstring& document) { return RenamePrefix(document, L"fdt", L"f"); };
     EXPECT_TRUE(Set(underF(Parameters(L"TT-7"))));
     EXPECT_EQ(Stored(L"tag"), L"TT-7");
