@@ -50,14 +50,7 @@ CHartJobDisconnect::CHartJobDisconnect(IJobEnvironment& environment, const std::
 
 void CHartJobDisconnect::DoExecute(CConnection& connection)
 {
-    if (!GetEnvironment().GetConnectionList().HasOpenConnectionBesides(connection.GetId()))
-        OnLastConnection();
     PostResponse(CHartXMLBuilder::CreateDisconnectResponse(connection.GetId()));
-}
-
-void CHartJobDisconnect::OnLastConnection()
-{
-    GoOffline(GetEnvironment().GetDTMStatus());
 }
 
 CHartJobTransaction::CHartJobTransaction(IJobEnvironment& environment, const std::wstring& invokeId,

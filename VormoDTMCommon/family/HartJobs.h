@@ -25,13 +25,10 @@ private:
     std::uint8_t m_shortAddress = 0;
 };
 
+// The handler takes the DTM offline after the last one.
 class CHartJobDisconnect : public CJobDisconnectBase {
 public:
     CHartJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId, const std::wstring& request);
-
-protected:
-    // Takes the DTM offline.
-    virtual void OnLastConnection();
 
 private:
     void DoExecute(CConnection& connection) final;

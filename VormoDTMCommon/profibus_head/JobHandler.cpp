@@ -31,13 +31,6 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
     bool WayToTheBusStands() const override { return Driver().HoldsConnection(); }
 };
 
-class CCommJobDisconnect final : public Driven<CHartJobDisconnect> {
-    using CDrivenJob::CDrivenJob;
-
-    // The DTM's state follows the connection to the parent, which the handler ends after this job.
-    void OnLastConnection() override {}
-};
-
 class CCommJobTransaction final : public Driven<CHartJobTransaction> {
     using CDrivenJob::CDrivenJob;
 
@@ -102,7 +95,7 @@ std::shared_ptr<IJob> CJobHandler::CreateConnectJob(IFdtCommunicationEvents& req
 std::shared_ptr<IJob> CJobHandler::CreateDisconnectJob(const std::wstring& invokeId, const std::wstring& request,
                                                        ChannelContext*)
 {
-    return std::make_shared<CCommJobDisconnect>(m_driver, *this, invokeId, request);
+    return std::make_shared<CHartJobDisconnect>(*this, invokeId, request);
 }
 
 std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,

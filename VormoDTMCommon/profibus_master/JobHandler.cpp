@@ -60,10 +60,9 @@ public:
     }
 
 private:
+    // The handler takes the DTM offline after the last one.
     void DoExecute(CConnection& connection) override
     {
-        if (GetEnvironment().GetConnectionList().GetCount() <= 1)
-            GoOffline(GetEnvironment().GetDTMStatus());
         PostResponse(
             CDPV1XMLBuilder::CreateDisconnectResponse({m_api, RemoteAddressOf(connection)}, connection.GetId()));
     }
@@ -139,9 +138,10 @@ std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invo
     return std::make_shared<CCommJobTransaction>(*this, m_driver, invokeId, Read(request), AddressOf(context));
 }
 
-void CJobHandler::AbortConnection(const std::wstring&)
+// The master is online while a child holds a connection or a connect is under way.
+void CJobHandler::SettleWayToTheBus(bool used, Ending)
 {
-    if (GetConnectionList().GetCount() == 0)
+    if (!used)
         GoOffline(GetDTMStatus());
 }
 

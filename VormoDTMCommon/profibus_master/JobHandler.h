@@ -19,7 +19,7 @@ private:
                                               ChannelContext* context) override;
     std::shared_ptr<IJob> CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
                                                ChannelContext* context) override;
-    void AbortConnection(const std::wstring& id) override;
+    void SettleWayToTheBus(bool used, Ending ending) override;
 
     ProfibusOverEthernetDriver& m_driver;
 };

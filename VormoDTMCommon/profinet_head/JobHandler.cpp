@@ -98,10 +98,15 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-void CJobHandler::AbortConnection(const std::wstring&)
+// The DTM is online while a child holds a connection or a connect is under way. An abort takes it straight back, and
+// a late one must not give a DTM its communication back.
+void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
-    // A late abort must not give a DTM its communication back.
-    if (GetConnectionList().GetCount() == 0 && IsCommunicationState(GetDTMStatus().GetState()))
+    if (used)
+        return;
+    if (ending == Ending::Disconnect)
+        GoOffline(GetDTMStatus());
+    else if (IsCommunicationState(GetDTMStatus().GetState()))
         GetDTMStatus().SetState(DtmState::CommunicationSet);
 }
 

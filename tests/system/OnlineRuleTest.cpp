@@ -1,0 +1,105 @@
+#include "testbench/child/ChildDtm.h"
+#include "testbench/plant/Plant.h"
+#include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/foundation/Matchers.h"
+
+#include <thread>
+
+namespace testbench {
+namespace {
+
+constexpr int Rounds = 20;
+constexpr int MasterSlot = 7;
+constexpr int SlaveAddress = 12;
+
+struct Kind {
+    const wchar_t* progId;
+    std::wstring channel;
+    ChildOptions options;
+};
+
+// A DTM is online exactly while a child holds a connection, whatever the children do at the same moment.
+class OnlineRule : public testing::TestWithParam<Kind> {
+protected:
+    OnlineRule() : dtm(frame, GetParam().progId)
+    {
+        controller.AddProfinetHead(HeadA).Plug(5, 3);
+        controller.AddProfibusSlave(MasterSlot, SlaveAddress);
+        dtm.StartNew();
+        Link(dtm, controller);
+    }
+
+    ChildDtm NewChild(bool ownThread)
+    {
+        ChildOptions options = GetParam().options;
+        options.ownThread = ownThread;
+        return ChildDtm(frame, dtm.Channel(GetParam().channel), options);
+    }
+
+    // The other child aborts, from its own thread, as soon as the controller has answered the next request.
+    std::jthread AbortOnTheNextReply(ChildDtm& other)
+    {
+        auto replied = std::make_shared<win::Event>(win::Event::Kind::ManualReset);
+        controller.Spoil([replied](Bytes&) { replied->Set(); });
+        return std::jthread([&other, replied] {
+            replied->Wait();
+            other.Abort();
+        });
+    }
+
+    void ExpectState(bool connected)
+    {
+        EXPECT_EQ(dtm.State(), connected ? L"Online" : L"CommunicationSet");
+    }
+
+    Controller controller;
+    Frame frame;
+    Dtm dtm;
+};
+
+TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
+{
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        ChildDtm other = NewChild(true);
+        ChildDtm newcomer = NewChild(false);
+        ASSERT_THAT(other.Connect(), IsResponse());
+        {
+            const std::jthread aborter = AbortOnTheNextReply(other);
+            const bool connected = newcomer.Connect().Ok();
+            controller.Spoil({});
+            ExpectState(connected);
+            if (!connected)
+                continue;
+        }
+        EXPECT_THAT(newcomer.Command(1), IsResponse());
+        ExpectState(true);
+        EXPECT_THAT(newcomer.Disconnect(), IsResponse());
+        ExpectState(false);
+    }
+}
+
+TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
+{
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        ChildDtm other = NewChild(true);
+        ChildDtm leaving = NewChild(false);
+        ASSERT_THAT(other.Connect(), IsResponse());
+        ASSERT_THAT(leaving.Connect(), IsResponse());
+        const Request disconnect = leaving.BeginDisconnect();
+        std::jthread aborter([&other] { other.Abort(); });
+        EXPECT_THAT(leaving.Await(disconnect), IsResponse());
+        aborter.join();
+        EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, OnlineRule,
+                         testing::Values(Kind{prog_id::Ketlar, ChannelName(5, 3), {}},
+                                         Kind{prog_id::Brunmak, SlotName(MasterSlot),
+                                              {.protocol = Protocol::Profibus, .address = SlaveAddress}}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Ketlar" : "Brunmak"); });
+
+} // namespace
+} // namespace testbench
