@@ -118,18 +118,27 @@ void CFdtIPAddressControl::ReadControlData(const xml::Node& controlData)
 
 std::optional<LRESULT> CFdtIPAddressControl::OnAddressMessage(const win::Message& message)
 {
+    if (message.id == win::TakeInputMessage()) {
+        // As if the focus left the field that has it, which brings that field into its range.
+        if (const HWND field = GetFocus(); IsChild(m_address.Hwnd(), field))
+            m_address.DefaultProcessing(
+                {WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(field), EN_KILLFOCUS), reinterpret_cast<LPARAM>(field)});
+        TakeAddress();
+        return TRUE;
+    }
     if (message.id != WM_COMMAND || HIWORD(message.wParam) != EN_KILLFOCUS)
         return std::nullopt;
     // This brings the field into its range, so it comes before the address is read.
     const LRESULT result = m_address.DefaultProcessing(message);
-    OnFieldLeft();
+    if (!win::ContainsFocus(m_address.Hwnd()))
+        TakeAddress();
     return result;
 }
 
-void CFdtIPAddressControl::OnFieldLeft()
+void CFdtIPAddressControl::TakeAddress()
 {
     const std::wstring address = GetAddressText();
-    if (address == m_storedValue || win::ContainsFocus(m_address.Hwnd()) || AreEventsBlocked())
+    if (address == m_storedValue || AreEventsBlocked())
         return;
     m_storedValue = address;
     CTextDataSetEvent event(Source(), address, true);

@@ -28,7 +28,7 @@ private:
     void ReadControlData(const xml::Node& controlData) override;
 
     std::optional<LRESULT> OnAddressMessage(const win::Message& message);
-    void OnFieldLeft();
+    void TakeAddress();
 
     std::wstring m_storedValue; // as last received or reported
     win::ChildWindow m_address{[this](const win::Message& message) { return OnAddressMessage(message); }};

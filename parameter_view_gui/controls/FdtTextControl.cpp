@@ -110,9 +110,12 @@ std::optional<LRESULT> CFdtTextControl::OnEditMessage(const win::Message& messag
         return 0;
     if (message.id == WM_CHAR && !AcceptsCharacter(static_cast<wchar_t>(message.wParam)))
         return 0;
-    if (message.id == WM_KILLFOCUS || (message.id == WM_KEYUP && message.wParam == VK_RETURN)) {
+    const bool asked = message.id == win::TakeInputMessage();
+    if (asked || message.id == WM_KILLFOCUS || (message.id == WM_KEYUP && message.wParam == VK_RETURN)) {
         CommitValue();
         RefreshState();
+        if (asked)
+            return TRUE;
     } else if (win::IsReflectedCommand(message, EN_CHANGE) && !AreEventsBlocked()) {
         RefreshState();
     }

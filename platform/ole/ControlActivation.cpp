@@ -98,14 +98,15 @@ HRESULT Control::UIDeactivate()
     return S_OK;
 }
 
-// A field takes what was typed into it when the focus leaves it, which under Wine happens only once the window is gone.
-// So the focus leaves first, while all is still in place: whoever the field tells may call the control meanwhile.
+// A field takes what was typed into it when the focus leaves it, which under Wine happens only once the window is gone,
+// and never while the container's window is disabled or minimised, where the focus can't go. So the field that has the
+// focus is asked for it first, while all is still in place: whoever it tells may call the control meanwhile.
 HRESULT Control::InPlaceDeactivate()
 {
     const win::HandlerScope scope;
     const auto alive = KeepAlive();
-    if (m_inPlaceSite && win::ContainsFocus(Hwnd()))
-        SetFocus(GetAncestor(Hwnd(), GA_PARENT));
+    if (m_inPlaceSite)
+        win::TakeFocusedInput(Hwnd());
     UIDeactivate();
     if (const com::Ptr<IOleInPlaceSite> site = std::exchange(m_inPlaceSite, nullptr)) {
         Destroy();

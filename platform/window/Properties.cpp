@@ -35,4 +35,18 @@ bool ContainsFocus(HWND window)
     return focus && (focus == window || IsChild(window, focus));
 }
 
+UINT TakeInputMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TakeTypedInput");
+    return message;
+}
+
+void TakeFocusedInput(HWND root)
+{
+    for (HWND window = GetFocus(); window && IsChild(root, window); window = GetParent(window)) {
+        if (SendMessageW(window, TakeInputMessage(), 0, 0) == TRUE)
+            return;
+    }
+}
+
 } // namespace win

@@ -132,38 +132,84 @@ TEST_F(Binding, AWindowMadeAnewShowsThePendingEditsAndTheDataSetOfNotificationsM
     EXPECT_EQ(win::GetText(Field(L"Address")), L"9");
 }
 
-// The frame may take the window away while the user is still in a field, and show it again while the field sends what
-// was typed into it.
+// The frame may take the window away while the user is still in a field, whatever it has done to its own window, and
+// show it again while the field sends what was typed into it.
 TEST_F(Binding, AWindowMadeAnewShowsWhatWasTypedIntoTheFieldThatHadTheFocus)
 {
     const struct {
         std::wstring label, tag, typed;
         bool shownMeanwhile;
-    } fields[] = {{L"Port", L"PortNumber", L"502", false},
-                  {L"Device IP Address B", L"IPAddressSecondary", L"127.0.20.9", true}};
+    } fields[] = {{L"Port", L"PortNumber", L"50", false},
+                  {L"Device IP Address B", L"IPAddressSecondary", L"127.0.20.", true}};
     dtm->contents = ProfinetHeadPage();
     PageWindow& window = Open();
     const com::Ptr<IOleObject> control = window.Control();
     const auto show = [&] { Succeed(control->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr)); };
-    for (const auto& field : fields) {
-        SCOPED_TRACE(field.label.c_str());
-        user::Overwrite(Field(field.label), field.typed);
-        dtm->onCall = [&](const std::wstring& call) {
-            if (field.shownMeanwhile && call == L"SetItem " + field.tag + L" " + field.typed)
-                show();
-            return S_OK;
-        };
+    const auto remake = [&](FrameWindow state) {
+        dtm->calls.clear();
+        const FrameWindowIn frameWindow(window.Hwnd(), state);
         Succeed(Require<IOleInPlaceObject>(control.Get())->InPlaceDeactivate());
         dtm->onCall = nullptr;
-        EXPECT_THAT(dtm->pending, Contains(Pair(field.tag, field.typed)));
         EXPECT_FALSE(window.Site().IsInPlaceActive() || window.ControlWindow());
-
         show();
         page = window.ControlWindow();
-        EXPECT_EQ(win::GetText(Field(field.label)), field.typed);
+    };
+    const auto edits = [&] {
+        return std::count_if(dtm->calls.begin(), dtm->calls.end(),
+                             [](const std::wstring& call) { return call.starts_with(L"SetItem "); });
+    };
+    int round = 0;
+    for (const FrameWindow state : FrameWindows) {
+        SCOPED_TRACE(testing::PrintToString(state));
+        for (const auto& field : fields) {
+            SCOPED_TRACE(field.label.c_str());
+            const std::wstring typed = field.typed + std::to_wstring(++round);
+            user::Overwrite(Field(field.label), typed);
+            dtm->onCall = [&](const std::wstring& call) {
+                if (field.shownMeanwhile && call == L"SetItem " + field.tag + L" " + typed)
+                    show();
+                return S_OK;
+            };
+            remake(state);
+            EXPECT_EQ(edits(), 1);
+            EXPECT_THAT(dtm->pending, Contains(Pair(field.tag, typed)));
+            EXPECT_EQ(win::GetText(Field(field.label)), typed);
+
+            user::Click(Field(field.label));
+            remake(state);
+            EXPECT_EQ(edits(), 0);
+        }
     }
     user::Click(Button(L"Apply"));
-    EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"IPAddressSecondary", L"127.0.20.9"), Pair(L"PortNumber", L"502")));
+    EXPECT_THAT(dtm->stored, ElementsAre(Pair(L"IPAddressSecondary", L"127.0.20.6"), Pair(L"PortNumber", L"505")));
+}
+
+// A part of an address beyond its range is brought into it, whether the user leaves the field or its window goes.
+TEST_F(Binding, AnAddressTakenFromTheFocusedFieldIsBroughtIntoRangeAsWhenTheUserLeavesIt)
+{
+    const struct {
+        bool leftByTheUser;
+        FrameWindow state;
+        std::wstring typed, sent;
+    } cases[] = {{true, FrameWindow::Enabled, L"127.0.21.300", L"127.0.21.255"},
+                 {false, FrameWindow::Enabled, L"127.0.22.300", L"127.0.22.255"},
+                 {false, FrameWindow::Disabled, L"127.0.23.300", L"127.0.23.255"}};
+    dtm->contents = ProfinetHeadPage();
+    PageWindow& window = Open();
+    for (const auto& [leftByTheUser, state, typed, sent] : cases) {
+        SCOPED_TRACE(typed.c_str());
+        user::Overwrite(Field(L"Device IP Address B"), typed);
+        if (leftByTheUser)
+            user::Press(VK_TAB);
+        {
+            const FrameWindowIn frameWindow(window.Hwnd(), state);
+            Succeed(Require<IOleInPlaceObject>(window.Control())->InPlaceDeactivate());
+            EXPECT_EQ(dtm->pending[L"IPAddressSecondary"], sent);
+            Succeed(window.Control()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+        }
+        page = window.ControlWindow();
+        EXPECT_EQ(win::GetText(Field(L"Device IP Address B")), sent);
+    }
 }
 
 // The status bar of a window made anew shows the flags that the page doesn't read at its start as the notifications

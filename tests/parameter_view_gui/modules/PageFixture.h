@@ -86,4 +86,43 @@ inline void PrintTo(Container container, std::ostream* stream)
     *stream << (container == Container::Own ? "Own" : "System");
 }
 
+// What a frame may have done to its own window when it takes the page's window away: it shows a modal dialog of its
+// own, or the user has minimised it.
+enum class FrameWindow { Enabled, Disabled, Minimised };
+inline constexpr FrameWindow FrameWindows[] = {FrameWindow::Enabled, FrameWindow::Disabled, FrameWindow::Minimised};
+
+inline void PrintTo(FrameWindow state, std::ostream* stream)
+{
+    constexpr const char* names[] = {"Enabled", "Disabled", "Minimised"};
+    *stream << names[static_cast<int>(state)];
+}
+
+// Keeps the frame's window in that state for its lifetime, and then hands it back to the user.
+class FrameWindowIn {
+public:
+    FrameWindowIn(HWND frame, FrameWindow state) : m_frame(frame), m_state(state)
+    {
+        if (state == FrameWindow::Disabled)
+            EnableWindow(frame, FALSE);
+        else if (state == FrameWindow::Minimised)
+            ShowWindow(frame, SW_MINIMIZE);
+        PumpPending();
+    }
+    FrameWindowIn(const FrameWindowIn&) = delete;
+    FrameWindowIn& operator=(const FrameWindowIn&) = delete;
+    ~FrameWindowIn()
+    {
+        if (m_state == FrameWindow::Disabled)
+            EnableWindow(m_frame, TRUE);
+        else if (m_state == FrameWindow::Minimised)
+            ShowWindow(m_frame, SW_RESTORE);
+        SetForegroundWindow(m_frame);
+        PumpPending();
+    }
+
+private:
+    HWND m_frame;
+    FrameWindow m_state;
+};
+
 } // namespace testbench

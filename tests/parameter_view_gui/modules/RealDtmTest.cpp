@@ -40,6 +40,20 @@ protected:
     }
 
     HWND Address() const { return user::Field(page, product.label); }
+    std::pair<std::wstring, int> Shown(const wchar_t* label) const
+    {
+        return {win::GetText(user::Field(page, label)), user::StateIconNumber(page, label)};
+    }
+
+    // Takes the page's window away and makes it anew, as a frame that docks it elsewhere.
+    void Remake(PageWindow& window, FrameWindow state)
+    {
+        const FrameWindowIn frameWindow(window.Hwnd(), state);
+        Succeed(Require<IOleInPlaceObject>(window.Control())->InPlaceDeactivate());
+        Succeed(window.Control()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
+        page = window.ControlWindow();
+        PumpPending();
+    }
 
     void ClickAndWaitForClose(const wchar_t* button)
     {
@@ -101,25 +115,47 @@ TEST_P(RealDtm, ApplyStoresAValidValueAndNeverAnInvalidOne)
     EXPECT_EQ(dtm.Save(), applied);
 }
 
-// A frame that docks the page elsewhere deactivates it and shows it again, and the page gets a new window.
+// A frame that docks the page elsewhere deactivates it and shows it again, and the page gets a new window. Meanwhile
+// the frame may have disabled its own window for a dialog of its own, or the user may have minimised it.
 TEST_P(RealDtm, AWindowMadeAnewShowsWhatWasTypedAndApplyStoresIt)
 {
     dtm.StartNew();
     PageWindow& window = Open(dtm);
-    user::Overwrite(Address(), product.typed);
-    user::Press(VK_TAB);
-    Succeed(Require<IOleInPlaceObject>(window.Control())->InPlaceDeactivate());
-    Succeed(window.Control()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr));
-    page = window.ControlWindow();
-    PumpPending();
-    EXPECT_EQ(win::GetText(Address()), product.typed);
-    EXPECT_EQ(user::StateIconNumber(page, product.label), ModifiedIcon);
+    for (const FrameWindow state : FrameWindows) {
+        SCOPED_TRACE(testing::PrintToString(state));
+        const wchar_t* typed = win::GetText(Address()) == product.typed ? product.initial : product.typed;
+        user::Overwrite(Address(), typed);
+        Remake(window, state);
+        EXPECT_EQ(win::GetText(Address()), typed);
+    }
+    EXPECT_EQ(Shown(product.label), std::pair(std::wstring(product.typed), ModifiedIcon));
     user::Click(user::Button(page, L"Apply"));
     window.Close();
 
     Open(dtm);
-    EXPECT_EQ(win::GetText(Address()), product.typed);
-    EXPECT_EQ(user::StateIconNumber(page, product.label), NormalIcon);
+    EXPECT_EQ(Shown(product.label), std::pair(std::wstring(product.typed), NormalIcon));
+}
+
+// The DTM gets an invalid text from the field as when the user leaves it, and the window made anew shows the same.
+TEST_P(RealDtm, AnInvalidTextInTheFocusedFieldOfAWindowMadeAnewIsSentAsWhenTheUserLeavesIt)
+{
+    const auto leave = [&](FrameWindow state, bool byTheUser) {
+        Dtm fresh(frame, product.progId);
+        fresh.StartNew();
+        PageWindow& window = Open(fresh);
+        user::Overwrite(user::Field(page, product.checkedLabel), product.invalid);
+        if (byTheUser)
+            user::Press(VK_TAB);
+        Remake(window, state);
+        const auto left = std::pair(Shown(product.checkedLabel), fresh.Item(L"CompleteDataSet"));
+        window.Close();
+        return left;
+    };
+    const auto leftByTheUser = leave(FrameWindow::Enabled, true);
+    for (const FrameWindow state : FrameWindows) {
+        SCOPED_TRACE(testing::PrintToString(state));
+        EXPECT_EQ(leave(state, false), leftByTheUser);
+    }
 }
 
 TEST_P(RealDtm, AnObserverAndALockedDataSetGetAReadOnlyPage)
