@@ -16,7 +16,18 @@ struct Kind {
     const wchar_t* progId;
     std::wstring channel;
     ChildOptions options;
+    Answer (*request)(ChildDtm& child);
 };
+
+Answer HartCommand(ChildDtm& child)
+{
+    return child.Command(1);
+}
+
+Answer Dpv1Read(ChildDtm& child)
+{
+    return child.Read(3, 1);
+}
 
 // A DTM is online exactly while a child holds a connection, whatever the children do at the same moment.
 class OnlineRule : public testing::TestWithParam<Kind> {
@@ -24,7 +35,7 @@ protected:
     OnlineRule() : dtm(frame, GetParam().progId)
     {
         controller.AddProfinetHead(HeadA).Plug(5, 3);
-        controller.AddProfibusSlave(MasterSlot, SlaveAddress);
+        controller.AddProfibusSlave(MasterSlot, SlaveAddress).Write(3, 1, Bytes{0x01});
         dtm.StartNew();
         Link(dtm, controller);
     }
@@ -47,10 +58,7 @@ protected:
         });
     }
 
-    void ExpectState(bool connected)
-    {
-        EXPECT_EQ(dtm.State(), connected ? L"Online" : L"CommunicationSet");
-    }
+    void ExpectState(bool connected) { EXPECT_EQ(dtm.State(), connected ? L"Online" : L"CommunicationSet"); }
 
     Controller controller;
     Frame frame;
@@ -72,7 +80,7 @@ TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
             if (!connected)
                 continue;
         }
-        EXPECT_THAT(newcomer.Command(1), IsResponse());
+        EXPECT_THAT(GetParam().request(newcomer), IsResponse());
         ExpectState(true);
         EXPECT_THAT(newcomer.Disconnect(), IsResponse());
         ExpectState(false);
@@ -83,22 +91,24 @@ TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
 {
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
-        ChildDtm other = NewChild(true);
+        ChildDtm other = NewChild(false);
         ChildDtm leaving = NewChild(false);
         ASSERT_THAT(other.Connect(), IsResponse());
         ASSERT_THAT(leaving.Connect(), IsResponse());
+        // The execute worker carries out the disconnect while this thread aborts the other connection.
         const Request disconnect = leaving.BeginDisconnect();
-        std::jthread aborter([&other] { other.Abort(); });
+        other.Abort();
         EXPECT_THAT(leaving.Await(disconnect), IsResponse());
-        aborter.join();
         EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, OnlineRule,
-                         testing::Values(Kind{prog_id::Ketlar, ChannelName(5, 3), {}},
-                                         Kind{prog_id::Brunmak, SlotName(MasterSlot),
-                                              {.protocol = Protocol::Profibus, .address = SlaveAddress}}),
+                         testing::Values(Kind{prog_id::Ketlar, ChannelName(5, 3), {}, HartCommand},
+                                         Kind{prog_id::Brunmak,
+                                              SlotName(MasterSlot),
+                                              {.protocol = Protocol::Profibus, .address = SlaveAddress},
+                                              Dpv1Read}),
                          [](const auto& info) { return std::string(info.index == 0 ? "Ketlar" : "Brunmak"); });
 
 } // namespace
