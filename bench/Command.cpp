@@ -14,6 +14,12 @@ namespace bench {
 namespace {
 
 constexpr size_t Rounds = 1001;
+// A read costs its quiet time, so fewer of those.
+constexpr size_t RecordRounds = 101;
+constexpr double QuietAfterData = 50; // ms, as the master's driver waits
+constexpr int MasterSlot = 2;
+const ChildOptions Slave{.protocol = Protocol::Profibus, .address = 30};
+const Bytes Record{0xCA, 0xFE};
 
 // A child that does nothing but take its answer, so that its own work isn't counted.
 class Sink final : public com::ComObject<com::Dual<IFdtCommunicationEvents, FdtLibrary, IDispatch>> {
@@ -84,7 +90,46 @@ private:
     ApartmentThread m_thread;
 };
 
+// Connects the sink through the channel, and gives the reference of its connection.
+std::wstring Connect(IFdtCommunication* channel, Sink& sink, const ChildOptions& child)
+{
+    Ask(channel, &IFdtCommunication::ConnectRequest, &sink, L"id", ProtocolId(child.protocol), ConnectRequest(child));
+    return ValueOf(sink.Await(), L"//@communicationReference");
+}
+
+Sample Transaction(IFdtCommunication* channel, Sink& sink, std::wstring request, std::wstring response)
+{
+    return Timed([=, &sink] {
+        Ask(channel, &IFdtCommunication::TransactionRequest, L"id", request);
+        if (sink.Await().find(response) == std::wstring::npos)
+            throw std::runtime_error("the transaction failed");
+    });
+}
+
 } // namespace
+
+void MeasureRecordRead()
+{
+    Controller controller;
+    controller.AddProfibusSlave(MasterSlot, Slave.address).Write(1, 2, Record);
+    controller.StopRecording();
+    Frame frame;
+    frame.SetRecording(false);
+    Dtm master(frame, prog_id::Brunmak);
+    master.StartNew();
+    Link(master, controller);
+
+    const auto sink = com::Make<Sink>();
+    const com::Ptr<IFdtCommunication> channel = master.Communication(SlotName(MasterSlot));
+    const std::wstring reference = Connect(channel.Get(), *sink.Get(), Slave);
+    const std::vector<double> times =
+        Medians(RecordRounds,
+                {Transaction(channel.Get(), *sink.Get(), ReadRequest(reference, 1, 2), L"ReadResponse"),
+                 Transaction(channel.Get(), *sink.Get(), WriteRequest(reference, 1, 2, Record), L"WriteResponse")});
+    Compare("One DPV1 read through Brunmak, against a write and the quiet", times[0], times[1] + QuietAfterData, "ms",
+            1.1);
+    Report("  the write, whose reply ends with its header", times[1], "ms");
+}
 
 void MeasureCommand()
 {
@@ -98,9 +143,8 @@ void MeasureCommand()
 
     const auto sink = com::Make<Sink>();
     const com::Ptr<IFdtCommunication> channel = head.Communication(ChannelName(0, 0));
-    Ask(channel.Get(), &IFdtCommunication::ConnectRequest, sink.Get(), L"id", HartProtocolId, ConnectRequest({}));
     const std::wstring request =
-        CommandRequest(ValueOf(sink->Await(), L"//@communicationReference"), hart_command::ReadPrimaryValue, {});
+        CommandRequest(Connect(channel.Get(), *sink.Get(), {}), hart_command::ReadPrimaryValue, {});
     std::wstring answer;
     const auto command = [&] {
         Ask(channel.Get(), &IFdtCommunication::TransactionRequest, L"id", request);

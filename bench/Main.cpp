@@ -12,6 +12,7 @@ int main()
         bench::MeasureCreation();
         bench::MeasureCostPerChannel();
         bench::MeasureCommand();
+        bench::MeasureRecordRead();
     } catch (const std::exception& error) {
         std::cerr << "FAILED: " << error.what() << '\n';
         return EXIT_FAILURE;

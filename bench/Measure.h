@@ -21,6 +21,7 @@ void Report(const std::string& what, double value, const std::string& unit);
 void Compare(const std::string& what, double value, double reference, const std::string& unit, double limit);
 
 void MeasureCommand();
+void MeasureRecordRead();
 void MeasureCreation();
 void MeasureManyHeads();
 void MeasureCostPerChannel();

@@ -60,25 +60,41 @@ bool CTcpConnection::WaitUntil(Readiness readiness, std::chrono::milliseconds ti
 
 Bytes CTcpConnection::Exchange(ByteSpan request, const Expectation& expected)
 {
-    const auto requestSize = static_cast<int>(request.size());
-    if (IsOpen() && send(m_socket, reinterpret_cast<const char*>(request.data()), requestSize, 0) != requestSize)
-        Close();
-
+    Send(request);
     const auto deadline = m_clock.Now() + expected.timeout;
     Bytes reply(expected.maximumSize);
     size_t size = 0;
-    while (IsOpen() && size < reply.size() && !(expected.isWhole && expected.isWhole(ByteSpan(reply).first(size)))) {
-        if (!WaitUntil(Readiness::Readable, std::max(deadline - m_clock.Now(), 0ms)))
-            break;
-        const int count =
-            recv(m_socket, reinterpret_cast<char*>(&reply[size]), static_cast<int>(reply.size() - size), 0);
-        if (count > 0)
-            size += count;
-        else
-            Close();
-    }
+    while (IsOpen() && size < reply.size() && WaitForMore(ByteSpan(reply).first(size), expected, deadline))
+        Receive(reply, size);
     reply.resize(size);
     return reply;
+}
+
+bool CTcpConnection::WaitForMore(ByteSpan received, const Expectation& expected,
+                                 std::chrono::milliseconds deadline) const
+{
+    if (expected.isWhole && expected.isWhole(received))
+        return false;
+    auto wait = std::max(deadline - m_clock.Now(), 0ms);
+    if (expected.mayEnd && expected.mayEnd(received))
+        wait = std::min(wait, expected.quiet);
+    return WaitUntil(Readiness::Readable, wait);
+}
+
+void CTcpConnection::Send(ByteSpan request)
+{
+    const auto requestSize = static_cast<int>(request.size());
+    if (IsOpen() && send(m_socket, reinterpret_cast<const char*>(request.data()), requestSize, 0) != requestSize)
+        Close();
+}
+
+void CTcpConnection::Receive(Bytes& reply, size_t& size)
+{
+    const int count = recv(m_socket, reinterpret_cast<char*>(&reply[size]), static_cast<int>(reply.size() - size), 0);
+    if (count > 0)
+        size += count;
+    else
+        Close();
 }
 
 void CTcpConnection::Close()

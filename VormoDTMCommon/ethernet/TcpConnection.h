@@ -15,6 +15,10 @@ public:
         std::chrono::milliseconds timeout;
         // For a reply that may be whole before it has its maximum size.
         std::function<bool(ByteSpan)> isWhole = {};
+        // For a reply that doesn't tell where it ends: once this holds, it ends when the peer has been quiet for that
+        // long, within the timeout.
+        std::function<bool(ByteSpan)> mayEnd = {};
+        std::chrono::milliseconds quiet{};
     };
 
     CTcpConnection(const Endpoint& peer, const IClock& clock);
@@ -34,6 +38,11 @@ private:
     bool Connect(const Endpoint& peer);
     bool WaitForConnect() const;
     bool WaitUntil(Readiness readiness, std::chrono::milliseconds timeout) const;
+    void Send(ByteSpan request);
+    // False when the reply is whole, or nothing more has come in time.
+    bool WaitForMore(ByteSpan received, const Expectation& expected, std::chrono::milliseconds deadline) const;
+    // Appends what has come to the first size bytes, or closes when the peer has hung up.
+    void Receive(Bytes& reply, size_t& size);
     void Close();
 
     const IClock& m_clock;

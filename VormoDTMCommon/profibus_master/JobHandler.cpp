@@ -72,9 +72,10 @@ private:
 
 class CCommJobTransaction final : public CJobTransactionBase {
 public:
-    CCommJobTransaction(IJobEnvironment& environment, ProfibusOverEthernetDriver& driver, const std::wstring& invokeId,
+    CCommJobTransaction(IJobEnvironment& environment, ProfibusOverEthernetDriver& driver,
+                        const std::atomic<bool>& stopping, const std::wstring& invokeId,
                         const CDPV1XMLExtractor& request, const ChannelAddress& channel)
-        : CJobTransactionBase(environment), m_driver(driver), m_masterSlot(channel.slot)
+        : CJobTransactionBase(environment), m_driver(driver), m_stopping(stopping), m_masterSlot(channel.slot)
     {
         InitializeBase(invokeId, request.GetCommunicationReference());
         m_record = {request.GetSlot(), request.GetIndex()};
@@ -90,24 +91,51 @@ private:
     void DoExecute(CConnection& connection) override
     {
         const RecordAddress address{m_masterSlot, RemoteAddressOf(connection), m_record};
-        const TransactionOperation::Outcome outcome = m_operation->Run(m_driver, address, GetCommunicationReference());
+        const TransactionOperation::Outcome outcome =
+            m_operation->Run(m_driver, address, GetCommunicationReference(), [this] { return IsAwaited(); });
         switch (outcome.action) {
         case DisconnectAction::None: return PostResponse(outcome.response);
-        case DisconnectAction::DisconnectRemote: return Fail(CommunicationError::NoConnection, {connection.GetId()});
+        case DisconnectAction::DisconnectRemote:
+            return Fail(CommunicationError::NoConnection, {connection.GetId()},
+                        L"The slave at bus address " + CConversions::to_string(address.busAddress) +
+                            L" behind the master module in slot " + CConversions::to_string(m_masterSlot) +
+                            L" answered error " + std::to_wstring(outcome.resultCode));
         case DisconnectAction::DisconnectAll:
-            return Fail(CommunicationError::Abort, GetEnvironment().GetConnectionList().GetIds());
-        case DisconnectAction::GenericError: return Fail(CommunicationError::UnknownError, {});
+            return Fail(CommunicationError::Abort, GetEnvironment().GetConnectionList().GetIds(),
+                        L"The controller can't be reached, or doesn't answer as it should");
+        case DisconnectAction::GenericError: return Fail(CommunicationError::UnknownError, {}, {});
+        case DisconnectAction::Abandoned: return Fail(CommunicationError::Abort, {}, {});
         }
     }
 
-    void Fail(CommunicationError error, const std::vector<std::wstring>& lostConnections) const
+    // The requester may have aborted its connection, or the DTM be on its way to release its communication.
+    bool IsAwaited() const
     {
+        return !m_stopping && GetEnvironment().GetConnectionList().Contains(GetCommunicationReference());
+    }
+
+    void Fail(CommunicationError error, const std::vector<std::wstring>& lostConnections,
+              const std::wstring& reason) const
+    {
+        const CLocation location = "CCommJobTransaction::DoExecute";
+        if (!lostConnections.empty())
+            ReportLoss(location, lostConnections, reason);
         for (const std::wstring& reference : lostConnections)
             GetEnvironment().OnConnectionClosed(reference);
-        ThrowCommunicationError("CCommJobTransaction::DoExecute", error, GetEnvironment());
+        ThrowCommunicationError(location, error, GetEnvironment());
+    }
+
+    void ReportLoss(const CLocation& location, const std::vector<std::wstring>& lostConnections,
+                    const std::wstring& reason) const
+    {
+        std::wstring text = reason + L", so these connections end:";
+        for (const std::wstring& reference : lostConnections)
+            text += L" " + reference;
+        GetLogger().Log(LogLevel::Warning, GetEnvironment().GetTag(), location, text);
     }
 
     ProfibusOverEthernetDriver& m_driver;
+    const std::atomic<bool>& m_stopping;
     std::uint8_t m_masterSlot;
     DPV1Record m_record;
     std::unique_ptr<TransactionOperation> m_operation;
@@ -117,7 +145,14 @@ private:
 
 CJobHandler::~CJobHandler()
 {
-    LogErrors(L"", "", [this] { Stop(); });
+    LogErrors(L"", "", [this] { StopAfterExchange(NotifyRequesters::No); });
+}
+
+void CJobHandler::StopAfterExchange(NotifyRequesters notify)
+{
+    m_stopping = true;
+    Stop(notify);
+    m_stopping = false;
 }
 
 std::shared_ptr<IJob> CJobHandler::CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
@@ -135,7 +170,8 @@ std::shared_ptr<IJob> CJobHandler::CreateDisconnectJob(const std::wstring& invok
 std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
                                                         ChannelContext* context)
 {
-    return std::make_shared<CCommJobTransaction>(*this, m_driver, invokeId, Read(request), AddressOf(context));
+    return std::make_shared<CCommJobTransaction>(*this, m_driver, m_stopping, invokeId, Read(request),
+                                                 AddressOf(context));
 }
 
 // The master is online while a child holds a connection or a connect is under way.

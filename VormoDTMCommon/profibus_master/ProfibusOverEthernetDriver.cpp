@@ -12,6 +12,8 @@ enum class Service : std::uint8_t { Write = 1, Read = 2 };
 constexpr auto ProbeTimeout = 2s;
 constexpr auto WriteTimeout = 5s;
 constexpr auto ReadTimeout = 2s;
+// A read's reply doesn't say how long it is, so its data have ended once the controller has been quiet this long.
+constexpr auto QuietAfterData = 50ms;
 constexpr size_t MaximumWriteSize = 232;
 constexpr size_t MaximumReadSize = 240;
 constexpr size_t ReceiveSize = 300; // room enough to see that a reply is too long
@@ -41,6 +43,12 @@ bool HasHeader(ByteSpan reply)
     return reply.size() >= ReplyBlock::Size;
 }
 
+// Only a success carries data.
+bool EndsWithHeader(ByteSpan reply)
+{
+    return HasHeader(reply) && ReplyBlock::Read(reply).code != DriverResult::Success;
+}
+
 DriverResult ParseReply(ByteSpan reply, std::uint32_t sequence, std::uint32_t state)
 {
     const ReplyBlock header = ReplyBlock::Read(reply);
@@ -54,26 +62,33 @@ DriverResult ParseReply(ByteSpan reply, std::uint32_t sequence, std::uint32_t st
 
 } // namespace
 
-DriverResult ProfibusOverEthernetDriver::WriteWithRetry(const RecordAddress& address, ByteSpan data)
+bool ProfibusOverEthernetDriver::FitsOneWrite(ByteSpan data)
 {
-    return WithRetry([&](CTcpConnection& connection) { return Write(connection, address, data); });
+    return !data.empty() && data.size() <= MaximumWriteSize;
 }
 
-DriverResult ProfibusOverEthernetDriver::ReadWithRetry(const RecordAddress& address)
+DriverResult ProfibusOverEthernetDriver::WriteWithRetry(const RecordAddress& address, ByteSpan data, const GoOn& goOn)
 {
-    return WithRetry([&](CTcpConnection& connection) { return Read(connection, address); });
+    return WithRetry([&](CTcpConnection& connection) { return Write(connection, address, data); }, goOn);
+}
+
+DriverResult ProfibusOverEthernetDriver::ReadWithRetry(const RecordAddress& address, const GoOn& goOn)
+{
+    return WithRetry([&](CTcpConnection& connection) { return Read(connection, address); }, goOn);
 }
 
 // An attempt without a connection leaves the result of the one before.
-DriverResult ProfibusOverEthernetDriver::WithRetry(const std::function<DriverResult(CTcpConnection&)>& exchange)
+DriverResult ProfibusOverEthernetDriver::WithRetry(const std::function<DriverResult(CTcpConnection&)>& exchange,
+                                                   const GoOn& goOn)
 {
     const auto lock = Lock();
     DriverResult result;
     const auto attempt = [&](CTcpConnection& connection) { result = exchange(connection); };
     WithConnection(attempt);
-    if (result.code != DriverResult::Success && result.code != FinalError) {
+    if (result.code != DriverResult::Success && result.code != FinalError && goOn()) {
         Clock().Sleep(RetryPause);
-        WithConnection(attempt);
+        if (goOn())
+            WithConnection(attempt);
     }
     return result;
 }
@@ -88,18 +103,19 @@ bool ProfibusOverEthernetDriver::Probe(CTcpConnection& connection)
 DriverResult ProfibusOverEthernetDriver::Write(CTcpConnection& connection, const RecordAddress& address, ByteSpan data)
 {
     const std::uint32_t sequence = NextSequence();
-    if (data.empty() || data.size() > MaximumWriteSize)
+    if (!FitsOneWrite(data))
         return {};
     const Bytes request = BuildRequest(sequence, Service::Write, address, data.size(), data);
     return ParseReply(connection.Exchange(request, {ReplyBlock::Size, WriteTimeout}), sequence, ReplyBlock::Done);
 }
 
-// The reply carries no length, so its data is what has come by the time its header is whole.
 DriverResult ProfibusOverEthernetDriver::Read(CTcpConnection& connection, const RecordAddress& address)
 {
     const std::uint32_t sequence = NextSequence();
     const Bytes request = BuildRequest(sequence, Service::Read, address, MaximumReadSize);
-    return ParseReply(connection.Exchange(request, {ReceiveSize, ReadTimeout, HasHeader}), sequence, ReplyBlock::Done);
+    const Bytes reply =
+        connection.Exchange(request, {ReceiveSize, ReadTimeout, EndsWithHeader, HasHeader, QuietAfterData});
+    return ParseReply(reply, sequence, ReplyBlock::Done);
 }
 
 } // namespace profibus_master

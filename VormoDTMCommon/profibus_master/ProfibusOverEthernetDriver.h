@@ -24,17 +24,23 @@ class ProfibusOverEthernetDriver final : public EthernetDriverBase {
 public:
     static constexpr std::chrono::milliseconds RetryPause{300};
 
+    // Asked before each further exchange, from under the driver's lock: false ends the attempts.
+    using GoOn = std::function<bool()>;
+
     using EthernetDriverBase::Clock;
     using EthernetDriverBase::EthernetDriverBase;
 
-    DriverResult WriteWithRetry(const RecordAddress& address, ByteSpan data);
-    DriverResult ReadWithRetry(const RecordAddress& address);
+    // Whether the data can go in one write. Nothing else is ever sent.
+    static bool FitsOneWrite(ByteSpan data);
+
+    DriverResult WriteWithRetry(const RecordAddress& address, ByteSpan data, const GoOn& goOn);
+    DriverResult ReadWithRetry(const RecordAddress& address, const GoOn& goOn);
 
 private:
     bool Probe(CTcpConnection& connection) override;
     DriverResult Write(CTcpConnection& connection, const RecordAddress& address, ByteSpan data);
     DriverResult Read(CTcpConnection& connection, const RecordAddress& address);
-    DriverResult WithRetry(const std::function<DriverResult(CTcpConnection&)>& exchange);
+    DriverResult WithRetry(const std::function<DriverResult(CTcpConnection&)>& exchange, const GoOn& goOn);
 };
 
 } // namespace profibus_master

@@ -11,20 +11,26 @@ constexpr int SlaveIsGoneErrors[] = {5, 7, 8, 9, 10};
 } // namespace
 
 TransactionOperation::Outcome TransactionOperation::Run(ProfibusOverEthernetDriver& driver,
-                                                        const RecordAddress& address, const std::wstring& reference)
+                                                        const RecordAddress& address, const std::wstring& reference,
+                                                        const ProfibusOverEthernetDriver::GoOn& goOn)
 {
-    Prepare();
+    if (!Prepare())
+        return {DisconnectAction::GenericError};
     DriverResult result; // a failed connection test leaves it as it was
-    for (int attempt = 1;; ++attempt) {
+    for (int attempt = 1; goOn(); ++attempt) {
         if (driver.Execute())
-            result = Execute(driver, address);
+            result = Execute(driver, address, goOn);
         const DisconnectAction action = GetDisconnectAction(result.code);
         if (action == DisconnectAction::None)
             return {action, BuildResponse(address.record, reference, result.data)};
+        // Whoever gave up on the request doesn't lose other connections with it.
+        if (!goOn())
+            break;
         if (action == DisconnectAction::GenericError || attempt == MaximumAttempts)
-            return {action};
+            return {action, {}, result.code};
         driver.Clock().Sleep(ProfibusOverEthernetDriver::RetryPause);
     }
+    return {DisconnectAction::Abandoned, {}, result.code};
 }
 
 DisconnectAction TransactionOperation::GetDisconnectAction(int resultCode)
@@ -37,9 +43,10 @@ DisconnectAction TransactionOperation::GetDisconnectAction(int resultCode)
                                                                  : DisconnectAction::GenericError;
 }
 
-DriverResult ReadTransaction::Execute(ProfibusOverEthernetDriver& driver, const RecordAddress& address) const
+DriverResult ReadTransaction::Execute(ProfibusOverEthernetDriver& driver, const RecordAddress& address,
+                                      const ProfibusOverEthernetDriver::GoOn& goOn) const
 {
-    return driver.ReadWithRetry(address);
+    return driver.ReadWithRetry(address, goOn);
 }
 
 std::wstring ReadTransaction::BuildResponse(DPV1Record record, const std::wstring& reference, ByteSpan data) const
@@ -47,9 +54,16 @@ std::wstring ReadTransaction::BuildResponse(DPV1Record record, const std::wstrin
     return CDPV1XMLBuilder::CreateReadResponse(record, reference, data);
 }
 
-DriverResult WriteTransaction::Execute(ProfibusOverEthernetDriver& driver, const RecordAddress& address) const
+bool WriteTransaction::Prepare()
 {
-    return driver.WriteWithRetry(address, m_data);
+    m_data = CConversions::to_byte_array(m_hexData);
+    return ProfibusOverEthernetDriver::FitsOneWrite(m_data);
+}
+
+DriverResult WriteTransaction::Execute(ProfibusOverEthernetDriver& driver, const RecordAddress& address,
+                                       const ProfibusOverEthernetDriver::GoOn& goOn) const
+{
+    return driver.WriteWithRetry(address, m_data, goOn);
 }
 
 std::wstring WriteTransaction::BuildResponse(DPV1Record record, const std::wstring& reference, ByteSpan) const

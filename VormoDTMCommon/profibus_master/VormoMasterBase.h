@@ -14,6 +14,7 @@ public:
 
 private:
     CJobHandlerBase& GetJobHandler() override { return m_jobHandler; }
+    void StopCommunication() override { m_jobHandler.StopAfterExchange(NotifyRequesters::Yes); }
     EthernetDriverBase& GetDriver() override { return m_driver; }
     void DescribeDeviceType(CDeviceType& deviceType) const override;
     std::wstring GetControlsLayoutXML() const override;

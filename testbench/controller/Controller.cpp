@@ -76,6 +76,20 @@ void Controller::Spoil(std::function<void(Bytes&)> spoil)
     m_spoil = std::move(spoil);
 }
 
+void Controller::HoldReplies(std::optional<Service> from)
+{
+    if (from)
+        m_holdingFrom = static_cast<int>(*from);
+    else
+        m_holding = true;
+}
+
+void Controller::ReleaseReplies()
+{
+    m_holdingFrom = NoService;
+    m_holding = false;
+}
+
 void Controller::Stop()
 {
     const std::scoped_lock lock(m_serverMutex);
@@ -117,6 +131,9 @@ std::optional<Controller::Segments> Controller::Serve(ByteView received, Pending
     if (!request)
         return std::nullopt;
     const std::scoped_lock lock(m_mutex);
+    // Before the server sends what is due, which it doesn't while holding.
+    if (int service = static_cast<int>(request->service); m_holdingFrom.compare_exchange_strong(service, NoService))
+        m_holding = true;
     Segments segments(1); // an empty segment hangs up
     if (!request->malformed) {
         Bytes reply = EncodeReply(*request, Route(*request, pending), *m_faults);
@@ -192,8 +209,9 @@ ControllerReply Controller::ServeProfibus(const ControllerRequest& request)
 Controller::Segments Controller::Schedule(const ControllerRequest& request, const Bytes& reply)
 {
     auto due = LoopbackServer::Clock::now();
-    const auto fault =
-        m_faults->Take({Fault::Late, Fault::Split, Fault::Silent, Fault::HangUp, Fault::Truncated}, request.service);
+    const auto fault = m_faults->Take(
+        {Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp, Fault::Truncated},
+        request.service);
     const LoopbackServer::Segment hangUp{{}, due};
     if (fault == Fault::Silent)
         return {};
@@ -203,11 +221,12 @@ Controller::Segments Controller::Schedule(const ControllerRequest& request, cons
         return {{Bytes(reply.begin(), reply.begin() + TruncatedSize), due}, hangUp};
     if (fault == Fault::Late)
         due += m_lateness.load();
-    if (fault != Fault::Split)
+    if (fault != Fault::Split && fault != Fault::SplitAfterHeader)
         return {{reply, due}};
 
     Segments segments;
-    for (Bytes& piece : SplitReply(request.network, reply)) {
+    const auto split = fault == Fault::Split ? SplitReply : SplitAfterHeader;
+    for (Bytes& piece : split(request.network, reply)) {
         segments.push_back({std::move(piece), due});
         due += PauseBetweenSegments;
     }

@@ -45,9 +45,10 @@ public:
     // Every reply passes through this, on the server's thread.
     void Spoil(std::function<void(Bytes&)> spoil);
 
-    // Keeps requests in flight: they are still received and recorded, but their replies wait.
-    void HoldReplies() { m_holding = true; }
-    void ReleaseReplies() { m_holding = false; }
+    // Keeps requests in flight: they are still received and recorded, but their replies wait. With a service, from the
+    // next request of that service on, so that the exchanges before it can run.
+    void HoldReplies(std::optional<Service> from = std::nullopt);
+    void ReleaseReplies();
 
     // Stop drops all connections and refuses new ones until Start, which listens on the same port again.
     void Stop();
@@ -76,6 +77,7 @@ private:
     };
 
     using Segments = std::vector<LoopbackServer::Segment>;
+    static constexpr int NoService = -1;
 
     LoopbackServer::Session NewSession();
     std::optional<Segments> Serve(ByteView received, PendingAnswer& pending);
@@ -90,6 +92,7 @@ private:
     std::atomic<std::chrono::milliseconds> m_lateness{std::chrono::milliseconds(200)};
     std::atomic<std::uint8_t> m_errorByte = controller_error::General;
     std::atomic<bool> m_holding = false;
+    std::atomic<int> m_holdingFrom = NoService;
     std::atomic<bool> m_recording = true;
     std::atomic<std::size_t> m_requestCount = 0;
     std::atomic<std::size_t> m_connectionCount = 0;

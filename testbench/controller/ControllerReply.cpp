@@ -17,6 +17,18 @@ void AppendBlock(Bytes& bytes, std::uint32_t sequence, ReplyState state, std::ui
     Append(bytes, Bytes{code, 0, 0, 0});
 }
 
+// Pieces that end at the given offsets, the last of which is the reply's size.
+std::vector<Bytes> Cut(const Bytes& reply, const std::set<std::size_t>& ends)
+{
+    std::vector<Bytes> pieces;
+    auto start = reply.begin();
+    for (auto end = ends.begin(); start != reply.end(); ++end) {
+        pieces.emplace_back(start, reply.begin() + *end);
+        start = reply.begin() + *end;
+    }
+    return pieces;
+}
+
 } // namespace
 
 Bytes EncodeReply(const ControllerRequest& request, const ControllerReply& reply, FaultPlan& faults)
@@ -40,13 +52,13 @@ std::vector<Bytes> SplitReply(Network network, const Bytes& reply)
     if (network == Network::Profinet)
         ends.insert({BlockSize, 2 * BlockSize, 2 * BlockSize + 2, reply.size() - 1});
 
-    std::vector<Bytes> pieces;
-    auto start = reply.begin();
-    for (auto end = ends.begin(); start != reply.end(); ++end) {
-        pieces.emplace_back(start, reply.begin() + *end);
-        start = reply.begin() + *end;
-    }
-    return pieces;
+    return Cut(reply, ends);
+}
+
+std::vector<Bytes> SplitAfterHeader(Network network, const Bytes& reply)
+{
+    const std::size_t headers = network == Network::Profinet ? 2 * BlockSize : BlockSize;
+    return Cut(reply, {std::min(headers, reply.size()), reply.size()});
 }
 
 } // namespace testbench

@@ -27,5 +27,7 @@ Bytes EncodeReply(const ControllerRequest& request, const ControllerReply& reply
 
 // The reply in pieces, cut only where a driver can tell that more must come.
 std::vector<Bytes> SplitReply(Network network, const Bytes& reply);
+// The headers, and then the data, which nothing announces.
+std::vector<Bytes> SplitAfterHeader(Network network, const Bytes& reply);
 
 } // namespace testbench

@@ -9,6 +9,7 @@ std::ostream& operator<<(std::ostream& out, Fault fault)
     switch (fault) {
     case Fault::Late: return out << "Late";
     case Fault::Split: return out << "Split";
+    case Fault::SplitAfterHeader: return out << "SplitAfterHeader";
     case Fault::Silent: return out << "Silent";
     case Fault::HangUp: return out << "HangUp";
     case Fault::Truncated: return out << "Truncated";

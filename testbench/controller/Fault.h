@@ -14,11 +14,12 @@ enum class Service { Probe = 0, Write = 1, Read = 2 };
 
 enum class Fault {
     // The delivery of any reply.
-    Late,      // whole and right, after Controller::SetLateness
-    Split,     // whole and right, in several segments
-    Silent,    // never comes, and the connection stays open
-    HangUp,    // the connection is closed instead
-    Truncated, // the connection is closed in the middle of the header
+    Late,             // whole and right, after Controller::SetLateness
+    Split,            // whole and right, in several segments
+    SplitAfterHeader, // whole and right, with the data in a segment after the headers
+    Silent,           // never comes, and the connection stays open
+    HangUp,           // the connection is closed instead
+    Truncated,        // the connection is closed in the middle of the header
 
     // The header of any reply.
     WrongSequence,

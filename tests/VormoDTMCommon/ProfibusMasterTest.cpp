@@ -30,9 +30,28 @@ protected:
         return std::ranges::count(controller.Requests(), service, &ControllerRequest::service);
     }
 
+    // A child of a slave behind another master module.
+    void ConnectNeighbour()
+    {
+        controller.AddProfibusSlave(8, 12).Write(3, 1, Record);
+        ASSERT_THAT(neighbour.Connect(), IsResponse());
+        controller.ClearRequests();
+    }
+
+    // A write that the controller never confirms, and whose first reply is held until the test lets it go.
+    Request HoldAnUnconfirmedWrite()
+    {
+        controller.FailNext(Fault::HangUp, Always, Service::Write);
+        controller.HoldReplies(Service::Write);
+        const Request write = child.BeginWrite(4, 2, {0xCA, 0xFE});
+        EXPECT_TRUE(PumpUntil([&] { return Count(Service::Write) == 1; }));
+        return write;
+    }
+
     Controller controller;
     ChildDtm child{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 12}};
     ChildDtm sibling{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 13}};
+    ChildDtm neighbour{frame, dtm.Channel(SlotName(8)), {.protocol = Protocol::Profibus, .address = 12}};
 };
 
 TEST_F(ProfibusMaster, EachTransactionIsAProbeAndOneRequest)
@@ -69,6 +88,16 @@ TEST_F(ProfibusMaster, OneBadReplyCostsOnePause)
     EXPECT_THAT(child.Read(3, 1), CarriesData(Bytes()));
 }
 
+TEST_F(ProfibusMaster, AReadWaitsForDataThatComesAfterItsHeader)
+{
+    controller.FailNext(Fault::SplitAfterHeader, 1, Service::Read);
+    EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
+    controller.FailNext(Fault::TooMuchData, 1, Service::Read);
+    controller.FailNext(Fault::SplitAfterHeader, 1, Service::Read);
+    EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
+    EXPECT_EQ(clock.TakeMillisecondsSlept(), 300);
+}
+
 TEST_F(ProfibusMaster, AnErrorThatLeavesTheSlaveReachableClosesNothing)
 {
     for (const auto& [error, reads] : {std::pair{4, 1U}, {6, 2U}}) {
@@ -89,6 +118,8 @@ TEST_F(ProfibusMaster, ALostSlaveClosesItsOwnConnectionAfterSixAttempts)
     ASSERT_TRUE(child.WaitForAbort());
     EXPECT_EQ(Count(Service::Read), 12U);
     EXPECT_EQ(clock.TakeMillisecondsSlept(), 11 * 300);
+    EXPECT_EQ(log.Count(LogLevel::Warning, child.Reference()), 1U);
+    EXPECT_EQ(log.Count(LogLevel::Warning, L"error 7"), 1U);
     EXPECT_THAT(sibling.Aborts(), IsEmpty());
     EXPECT_EQ(dtm.State(), L"Online");
     EXPECT_THAT(sibling.Disconnect(), IsResponse());
@@ -101,6 +132,8 @@ TEST_F(ProfibusMaster, ALostControllerClosesAllConnectionsAndRefusesNewOnes)
     child.BeginRead(3, 1);
     ASSERT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
     EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+    for (const std::wstring& part : {child.Reference(), sibling.Reference(), std::wstring(L"controller")})
+        EXPECT_EQ(log.Count(LogLevel::Warning, part), 1U) << part;
     EXPECT_THAT(child.Connect(), IsCommunicationError(L"noConnection"));
 
     controller.Start();
@@ -108,7 +141,35 @@ TEST_F(ProfibusMaster, ALostControllerClosesAllConnectionsAndRefusesNewOnes)
     EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
 }
 
-TEST_F(ProfibusMaster, RefusesWhatIsNeitherReadNorWriteAndSendsNoOversizedWrite)
+TEST_F(ProfibusMaster, AnAbortedWriteEndsWithTheExchangeUnderWayAndEndsNoOtherConnection)
+{
+    ConnectNeighbour();
+    HoldAnUnconfirmedWrite();
+    child.Abort();
+    controller.ReleaseReplies();
+    EXPECT_THAT(neighbour.Read(3, 1), CarriesData(Record));
+    EXPECT_EQ(Count(Service::Write), 1U);
+    EXPECT_THAT(sibling.Aborts(), IsEmpty());
+    EXPECT_THAT(neighbour.Aborts(), IsEmpty());
+    EXPECT_THAT(child.StrayAnswers(), IsEmpty());
+}
+
+TEST_F(ProfibusMaster, AReleaseEndsAWriteWithTheExchangeUnderWay)
+{
+    const Request write = HoldAnUnconfirmedWrite();
+    ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
+    // The handler refuses requests from the moment that it begins to stop.
+    EXPECT_TRUE(PumpUntil([&] { return !sibling.BeginRead(3, 1).accepted; }));
+    controller.ReleaseReplies();
+    ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+    EXPECT_EQ(Count(Service::Write), 1U);
+    const Answer answer = child.Await(write, Timeout{0});
+    EXPECT_TRUE(answer.outcome == Outcome::Unanswered || answer.error == L"abort") << answer;
+    EXPECT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+}
+
+TEST_F(ProfibusMaster, RefusesWhatIsNeitherReadNorWriteAndAWriteOfNoOrTooManyBytesAlone)
 {
     EXPECT_FALSE(child
                      .BeginTransaction(L"<FDT><Other slot='1' index='1' communicationReference='" + child.Reference() +
@@ -116,9 +177,13 @@ TEST_F(ProfibusMaster, RefusesWhatIsNeitherReadNorWriteAndSendsNoOversizedWrite)
                      .accepted);
     EXPECT_FALSE(dtm.Scan(SlotName(7)));
     EXPECT_THAT(child.Write(4, 2, Bytes(232, 1)), IsResponse());
-    child.BeginWrite(4, 2, Bytes(233, 1));
-    ASSERT_TRUE(sibling.WaitForAbort());
-    EXPECT_EQ(Count(Service::Write), 1U);
+    ConnectNeighbour();
+    for (const size_t size : {0U, 233U})
+        EXPECT_THAT(child.Write(4, 2, Bytes(size, 1)), IsCommunicationError(L"unknownError")) << size;
+    EXPECT_THAT(controller.Requests(), IsEmpty());
+    for (const ChildDtm* other : {&child, &sibling, &neighbour})
+        EXPECT_THAT(other->Aborts(), IsEmpty());
+    EXPECT_EQ(dtm.State(), L"Online");
 }
 
 TEST(DPV1XMLBuilder, WritesTheAdditionsOfFdt121OnlyFromThatVersionOn)

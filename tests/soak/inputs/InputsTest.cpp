@@ -185,8 +185,9 @@ TEST_F(Mutated, RepliesFromTheController)
 
     const Bytes identify = BuildHartRequest(Bytes{0}, HartIdentifyCommand).value();
     Repeat(200, 20'000, [&] {
-        return dice.OneIn(2) ? ParseHartIdentity(ParseHartReply(hart.Transact({}, identify))).has_value()
-                             : master.ReadWithRetry({}).code == profibus_master::DriverResult::Success;
+        return dice.OneIn(2)
+                   ? ParseHartIdentity(ParseHartReply(hart.Transact({}, identify))).has_value()
+                   : master.ReadWithRetry({}, [] { return true; }).code == profibus_master::DriverResult::Success;
     });
     controller.Stop();
 }

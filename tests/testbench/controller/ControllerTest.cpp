@@ -156,6 +156,8 @@ TEST_F(SimulatedController, ASplitReplyAddsUpToTheWholeOne)
     EXPECT_EQ(received, whole);
     EXPECT_THAT(SplitReply(Network::Profibus, FromSlave("00", "AABB")),
                 ElementsAre(Hex("000000"), Hex("09 00000002 00003030"), Hex("00000000 AABB")));
+    EXPECT_THAT(SplitAfterHeader(Network::Profibus, FromSlave("00", "AABB")),
+                ElementsAre(Hex("00000009 00000002 00003030 00000000"), Hex("AABB")));
 }
 
 TEST_F(SimulatedController, ALateReplyDelaysNeitherOtherClientsNorTheStop)
