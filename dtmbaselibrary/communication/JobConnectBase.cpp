@@ -91,4 +91,6 @@ void CJobConnectBase::Finish()
     } else if (opened) { // nobody could use or end a connection whose requester never heard of it
         GetEnvironment().OnConnectionClosed(m_connection->GetId());
     }
+    if (!m_connection->IsKnownToRequester()) // ended here, before this thread's proxy goes
+        m_connection->LetGoOfRequester();
 }
