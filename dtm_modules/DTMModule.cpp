@@ -1,6 +1,7 @@
 #include "DTMIdentity.h"
 #include "dtmbaselibrary/core/DTMCore.h"
 #include "platform/com/MergedProxy.h"
+#include "platform/idl/TypeLibraries.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const com::Server& com::GetServer()
         .appId = AppId{identity::LibraryId, identity::AppIdName, identity::AppIdKey},
         .categories = {std::begin(FdtCategories), std::end(FdtCategories)},
         .proxy = MergedProxy(),
+        .marshalled = {FdtLibrary, CompanionLibrary},
     };
     return server;
 }

@@ -6,11 +6,18 @@ CConnection::CConnection(IFdtCommunicationEvents& requester)
     : m_requester(&requester), m_id(CIdGenerator::CreateGuidString())
 {}
 
-com::Ptr<IFdtCommunicationEvents> CConnection::GetCommunication() const
+com::Ptr<IFdtCommunicationEvents> CConnection::GetCommunication(HRESULT& answer) const
 {
+    answer = S_OK;
     if (m_attachedThread == GetCurrentThreadId() && m_attached)
         return m_attached;
-    return m_requester.Get();
+    return m_requester.Get(answer);
+}
+
+com::Ptr<IFdtCommunicationEvents> CConnection::GetCommunication() const
+{
+    HRESULT ignored = S_OK;
+    return GetCommunication(ignored);
 }
 
 std::wstring CConnection::GetValue(const std::wstring& key) const
@@ -25,8 +32,9 @@ DWORD CConnection::AttachToThread()
     return m_attachedThread = GetCurrentThreadId();
 }
 
-void CConnection::DetachFromThread()
+void CConnection::LetGoOfRequester()
 {
+    m_requester.Reset();
     m_attachedThread = 0;
     m_attached.Reset();
 }

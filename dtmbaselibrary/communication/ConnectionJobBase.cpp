@@ -33,7 +33,10 @@ void CConnectionJobBase::ExecuteAt(const CLocation& location)
 void CConnectionJobBase::Deliver(const CConnection& connection, Event event) const
 {
     LogErrors(GetEnvironment().GetTag(), "", [&] {
-        if (const com::Ptr<IFdtCommunicationEvents> requester = connection.GetCommunication())
+        HRESULT reached = S_OK;
+        const com::Ptr<IFdtCommunicationEvents> requester = connection.GetCommunication(reached);
+        com::Check(reached);
+        if (requester)
             com::Check((requester.Get()->*event)(com::Bstr(GetInvokeId()), com::Bstr(GetResponse())));
     });
 }

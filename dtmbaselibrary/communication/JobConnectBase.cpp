@@ -90,6 +90,8 @@ void CJobConnectBase::Finish()
         m_connection->AttachToThread();
     }
     m_unknown = opened && !delivered;
+    if (!m_connection->IsKnownToRequester()) // ended here, before this thread's proxy goes
+        m_connection->LetGoOfRequester();
 }
 
 void CJobConnectBase::Refuse()

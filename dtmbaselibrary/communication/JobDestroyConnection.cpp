@@ -3,10 +3,12 @@
 #include "dtmbaselibrary/foundation/CatchSequence.h"
 #include "platform/com/Automation.h"
 
+// A connection that its requester never heard of is still its connect's, which ends it after its answer.
 void CJobDestroyConnection::Finish()
 {
     TellRequester();
-    m_connection->DetachFromThread();
+    if (m_connection->IsKnownToRequester())
+        m_connection->LetGoOfRequester();
 }
 
 void CJobDestroyConnection::TellRequester()

@@ -36,6 +36,6 @@ void CJobDisconnectBase::Finish()
 {
     if (const auto connection = GetEnvironment().GetConnectionList().Remove(GetCommunicationReference())) {
         Deliver(*connection, &IFdtCommunicationEvents::OnDisconnectResponse);
-        connection->DetachFromThread();
+        connection->LetGoOfRequester();
     }
 }

@@ -13,14 +13,22 @@ public:
     DWORD RegisterInterface(IUnknown* object, const IID& id);
     void RevokeInterface(DWORD cookie) noexcept;
 
-    // Valid on the calling thread only. Null when the table can't give it.
+    // Valid on the calling thread only. Null when the table can't give it, and then the answer says why: the
+    // table's own, or S_FALSE for cookie 0.
+    template <class Interface>
+    com::Ptr<Interface> GetInterface(DWORD cookie, HRESULT& answer)
+    {
+        com::Ptr<Interface> result;
+        answer = cookie == 0 ? S_FALSE : Table()->GetInterfaceFromGlobal(cookie, IID_PPV_ARGS(result.GetAddressOf()));
+        if (FAILED(answer))
+            result.Reset();
+        return result;
+    }
     template <class Interface>
     com::Ptr<Interface> GetInterface(DWORD cookie)
     {
-        com::Ptr<Interface> result;
-        if (cookie == 0 || FAILED(Table()->GetInterfaceFromGlobal(cookie, IID_PPV_ARGS(result.GetAddressOf()))))
-            return nullptr;
-        return result;
+        HRESULT ignored = S_OK;
+        return GetInterface<Interface>(cookie, ignored);
     }
 
 private:
@@ -51,7 +59,8 @@ public:
 
     explicit operator bool() const { return m_cookie != 0; }
 
-    // Valid on the calling thread only; null when there is none.
+    // Valid on the calling thread only; null when there is none, and then the answer says why.
+    com::Ptr<Interface> Get(HRESULT& answer) const { return GetGIT().GetInterface<Interface>(m_cookie, answer); }
     com::Ptr<Interface> Get() const { return GetGIT().GetInterface<Interface>(m_cookie); }
 
     // Keeps the old entry when the new one is refused.

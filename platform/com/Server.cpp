@@ -1,6 +1,7 @@
 #include "platform/com/Server.h"
 
 #include "platform/com/Automation.h"
+#include "platform/com/TypeLibraryHold.h"
 
 namespace com {
 namespace {
@@ -18,7 +19,10 @@ public:
         *result = nullptr;
         if (outer && id != IID_IUnknown)
             return CLASS_E_NOAGGREGATION;
-        return Guard([&] { return m_server.create(outer)->QueryInterface(id, result); });
+        return Guard([&] {
+            static const TypeLibraryHold marshalled(m_server.marshalled);
+            return m_server.create(outer)->QueryInterface(id, result);
+        });
     }
 
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override

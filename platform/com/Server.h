@@ -34,6 +34,8 @@ struct Server {
     std::vector<GUID> categories = {};
     std::vector<RegistryEntry> classEntries = {}; // further entries, with keys relative to the class's key
     std::optional<Proxy> proxy = {};
+    // Of the interfaces that its objects pass between threads: held loaded from the first object to the unload.
+    std::vector<TypeLibraryId> marshalled = {};
 };
 
 // Each DLL defines this once and links platform_com_exports, which serves it through the four functions below.

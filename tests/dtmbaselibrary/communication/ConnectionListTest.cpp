@@ -25,11 +25,11 @@ TEST_F(ConnectionList, AConnectionHoldsItsRequesterAndValuesUntilItEnds)
         connection.AttachToThread();
         connection.AttachToThread();
         EXPECT_EQ(testbench::ReferenceCount(*requester.Get()), registered + 1);
-        connection.DetachFromThread();
-        EXPECT_EQ(testbench::ReferenceCount(*requester.Get()), registered);
         EXPECT_EQ(connection.GetCommunication().Get(), requester.Get());
+        connection.LetGoOfRequester();
+        EXPECT_EQ(testbench::ReferenceCount(*requester.Get()), 1U);
+        EXPECT_FALSE(connection.GetCommunication());
     }
-    EXPECT_EQ(testbench::ReferenceCount(*requester.Get()), 1U);
 }
 
 TEST_F(ConnectionList, FindsInAnyCaseAndRemovesTheSmallestIdFirst)

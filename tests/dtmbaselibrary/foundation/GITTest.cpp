@@ -40,9 +40,14 @@ TEST(GIT, ARevokedOrRefusedEntryGivesNothing)
 {
     const auto callee = com::Make<Callee>();
     const DWORD cookie = GetGIT().RegisterInterface(callee.Get(), IID_IPersist);
+    HRESULT answer = S_OK;
+    EXPECT_TRUE(GetGIT().GetInterface<IPersist>(cookie, answer));
+    EXPECT_EQ(answer, S_OK);
     GetGIT().RevokeInterface(cookie);
-    EXPECT_FALSE(GetGIT().GetInterface<IPersist>(cookie));
-    EXPECT_FALSE(GetGIT().GetInterface<IPersist>(0));
+    EXPECT_FALSE(GetGIT().GetInterface<IPersist>(cookie, answer));
+    EXPECT_TRUE(FAILED(answer));
+    EXPECT_FALSE(GetGIT().GetInterface<IPersist>(0, answer));
+    EXPECT_EQ(answer, S_FALSE);
     EXPECT_THAT([&] { GetGIT().RegisterInterface(callee.Get(), IID_IStream); },
                 ThrowsCode(ErrorCode::GitRegistrationFailed));
 }

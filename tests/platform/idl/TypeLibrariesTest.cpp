@@ -1,6 +1,7 @@
 #include "platform/idl/TypeLibraries.h"
 
 #include "platform/com/Automation.h"
+#include "platform/com/TypeLibraryHold.h"
 
 #include <gmock/gmock.h>
 
@@ -78,6 +79,25 @@ TEST(TypeLibraries, MethodsBehindReservedSlotsStayInPlace)
     EXPECT_EQ(SlotOf(&IFdtTopology::ReleaseDTMForSystemTag), 14U);
     EXPECT_EQ(SlotOf(&IDTMUIServices::LookUpText), 10U);
     EXPECT_EQ(SlotOf(&IDTMUIServices::GetStatusDocument), 14U);
+}
+
+// What the marshaller loads is the library that the hold keeps: one object for each registered library.
+TEST(TypeLibraries, AHoldKeepsTheLibrariesThatTheMarshallerLoadsAndSkipsUnregisteredOnes)
+{
+    const auto count = [](ITypeLib& library) {
+        library.AddRef();
+        return library.Release();
+    };
+    std::vector<com::Ptr<ITypeLib>> loaded;
+    for (const com::TypeLibraryId& id : {FdtLibrary, CompanionLibrary}) {
+        com::Check(LoadRegTypeLib(id.id, id.major, id.minor, LOCALE_NEUTRAL, loaded.emplace_back().GetAddressOf()));
+        const ULONG unheld = count(*loaded.back().Get());
+        {
+            const com::TypeLibraryHold hold({id, {GUID{1}, 1, 0}});
+            EXPECT_EQ(count(*loaded.back().Get()), unheld + 1);
+        }
+        EXPECT_EQ(count(*loaded.back().Get()), unheld);
+    }
 }
 
 } // namespace

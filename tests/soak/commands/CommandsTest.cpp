@@ -240,7 +240,6 @@ protected:
         });
     }
 
-    const HeldTypeLibraries typeLibraries;
     Dice dice;
     Tally tally;
     size_t released = 0;

@@ -90,7 +90,6 @@ protected:
     }
 
     static inline size_t linkedProfibusHeads = 0;
-    const HeldTypeLibraries typeLibraries;
     LeftoverCheck leftovers{{L"Ketlar.dll", L"Ostrin.dll", L"Brunmak.dll", L"Halvex.dll", L"KetlarGUI.dll",
                              L"OstrinGUI.dll", L"BrunmakGUI.dll", L"HalvexGUI.dll"},
                             std::chrono::seconds(20)};

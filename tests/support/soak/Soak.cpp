@@ -1,16 +1,8 @@
 #include "tests/support/soak/Soak.h"
 
-#include "platform/idl/TypeLibraries.h"
 #include "tests/support/Watchdog.h"
 
 namespace {
-
-com::Ptr<ITypeLib> LoadedLibrary(const com::TypeLibraryId& library)
-{
-    com::Ptr<ITypeLib> loaded;
-    com::Check(LoadRegTypeLib(library.id, library.major, library.minor, LOCALE_NEUTRAL, loaded.GetAddressOf()));
-    return loaded;
-}
 
 const std::wstring AwkwardValues[] = {
     L"",
@@ -96,6 +88,3 @@ void Dice::ReplaceBetween(std::wstring& text, std::wstring_view opening, std::ws
     if (const size_t end = text.find(closing, start); opened != text.npos && end != text.npos)
         text.replace(start, end - start, with);
 }
-
-HeldTypeLibraries::HeldTypeLibraries() : m_fdt(LoadedLibrary(FdtLibrary)), m_companion(LoadedLibrary(CompanionLibrary))
-{}

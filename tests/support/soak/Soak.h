@@ -1,9 +1,5 @@
 #pragma once
 
-#include "platform/com/Ptr.h"
-
-#include <oaidl.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
@@ -14,18 +10,6 @@ size_t Rounds(size_t brief, size_t atLength);
 
 // Keeps the watchdog off a long run. A round that takes more than its usual minute still counts as a hang.
 void StartRound();
-
-// The FDT and companion type libraries, loaded for as long as this lives. Wine's marshaller loads a library for its
-// first proxy and unloads it with its last; a run that makes and drops proxies on many threads at once would otherwise
-// have Wine unload a library while another thread is reading it (seen as an access violation inside OLEAUT32). Held
-// loaded, the libraries also keep the heap still, as Wine frees a library's blocks only when it unloads it.
-class HeldTypeLibraries {
-public:
-    HeldTypeLibraries();
-
-private:
-    com::Ptr<ITypeLib> m_fdt, m_companion;
-};
 
 // The same numbers each time, unless SOAK_SEED says otherwise.
 class Dice {
