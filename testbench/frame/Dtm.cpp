@@ -333,6 +333,12 @@ com::Ptr<IFdtCommunication> Dtm::Communication(const std::wstring& channelKey) c
 
 std::optional<std::wstring> Dtm::Scan(const std::wstring& channelKey, Timeout timeout)
 {
+    const std::optional<std::wstring> invokeId = BeginScan(channelKey);
+    return invokeId ? m_frame.WaitForScan(*invokeId, timeout) : std::nullopt;
+}
+
+std::optional<std::wstring> Dtm::BeginScan(const std::wstring& channelKey)
+{
     const com::Ptr<IFdtChannel> channel = Channel(channelKey);
     const std::wstring invokeId = m_systemTag + L"-scan-" + std::to_wstring(++m_scanCount);
     if (m_frame.Version() == FdtVersion::Fdt12) {
@@ -344,7 +350,7 @@ std::optional<std::wstring> Dtm::Scan(const std::wstring& channelKey, Timeout ti
         if (!Ask(channel.Get(), &IFdtChannelScan::ScanRequest, invokeId, request))
             return std::nullopt;
     }
-    return m_frame.WaitForScan(invokeId, timeout);
+    return invokeId;
 }
 
 } // namespace testbench

@@ -85,6 +85,8 @@ public:
     com::Ptr<IFdtCommunication> Communication(const std::wstring& channelKey) const;
     // Scans through the interface of the frame's FDT version. None when the scan is refused or never answered.
     std::optional<std::wstring> Scan(const std::wstring& channelKey, Timeout timeout = DefaultTimeout);
+    // Send only: the invoke id to wait for with Frame::WaitForScan, or none when the scan is refused.
+    std::optional<std::wstring> BeginScan(const std::wstring& channelKey);
 
 private:
     com::Ptr<IChannelDictionaryLookup> Channels() const;

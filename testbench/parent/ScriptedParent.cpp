@@ -14,6 +14,14 @@ std::wstring Dpv1Document(const std::wstring& content)
     return FdtDocument(L"FDTProfibusDPV1CommunicationSchema", content);
 }
 
+// Some tests send requests that are no documents at all.
+std::wstring ReferenceOf(const std::wstring& request)
+{
+    const wchar_t attribute[] = L"communicationReference";
+    return request.find(attribute) == request.npos ? std::wstring()
+                                                   : ValueOf(request, L"//@" + std::wstring(attribute));
+}
+
 } // namespace
 
 HRESULT ScriptedParent::Abort(BSTR request)
@@ -22,6 +30,7 @@ HRESULT ScriptedParent::Abort(BSTR request)
         m_traffic += 'A';
         m_lastRequests['A'] = com::ToString(request);
         m_held = {};
+        Ended(ReferenceOf(m_lastRequests['A']));
     });
 }
 
@@ -60,8 +69,11 @@ void ScriptedParent::AnswerHeld()
 
 void ScriptedParent::AbortConnection(const std::wstring& reference)
 {
+    m_traffic += 'a';
     m_held = {};
-    com::Check(m_child->OnAbort(Bstr(reference)));
+    Ended(reference);
+    if (m_child) // nobody has asked for a connection yet
+        com::Check(m_child->OnAbort(Bstr(reference)));
 }
 
 HRESULT ScriptedParent::Receive(char letter, Event event, BSTR invokeId, BSTR request, VARIANT_BOOL* result)
@@ -69,6 +81,10 @@ HRESULT ScriptedParent::Receive(char letter, Event event, BSTR invokeId, BSTR re
     return com::Return(result, [&] {
         m_traffic += letter;
         const std::wstring text = m_lastRequests[letter] = com::ToString(request);
+        if (IsOnEndedConnection(letter, text))
+            return VARIANT_FALSE;
+        if (m_apart && letter == 'C')
+            m_reference = L"parent-" + std::to_wstring(++m_connects);
         const Manner manner = m_script.empty() ? Manner::Sound : m_script.front();
         if (!m_script.empty())
             m_script.pop_front();
@@ -81,7 +97,7 @@ HRESULT ScriptedParent::Receive(char letter, Event event, BSTR invokeId, BSTR re
             AbortConnection();
         else if (manner != Manner::Refuse)
             Answer(manner, letter, event, com::ToString(invokeId), text);
-        if (manner == Manner::AnswerAndAbort)
+        if (manner == Manner::AnswerThenAbort)
             AbortConnection();
         return com::ToVariantBool(manner != Manner::Refuse);
     });
@@ -98,6 +114,10 @@ void ScriptedParent::Answer(Manner manner, char letter, Event event, const std::
     if (m_spoil)
         response = m_spoil(response);
 
+    if (letter == 'C' && (manner == Manner::Sound || manner == Manner::AnswerThenAbort) && !m_spoil)
+        m_open.insert(m_reference);
+    if (letter == 'D')
+        Ended(ReferenceOf(request));
     const com::Ptr<IFdtCommunicationEvents> child = m_child;
     if (manner == Manner::RubbishVersion)
         com::Query<IFdtCommunicationEvents2>(child.Get())
@@ -122,6 +142,11 @@ std::wstring ScriptedParent::Serve(char letter, const std::wstring& request, con
     const std::wstring data = CConversions::to_hex_string(m_head.Read(slot, index).value_or(Bytes()));
     return Dpv1Document(L"<ReadResponse" + outcome + L"><fdt:CommunicationData byteArray='" + data +
                         L"'/></ReadResponse>");
+}
+
+bool ScriptedParent::IsOnEndedConnection(char letter, const std::wstring& request) const
+{
+    return m_apart && letter != 'C' && !m_open.contains(ReferenceOf(request));
 }
 
 } // namespace testbench

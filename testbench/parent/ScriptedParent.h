@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 
 namespace testbench {
 
@@ -18,9 +19,9 @@ public:
         Sound,
         Refuse,
         Fail,
-        Silent,         // accepts, and answers only with AnswerHeld
-        Abort,          // accepts and aborts the connection, with the reference it would have answered a connect with
-        AnswerAndAbort, // answers, and aborts the connection right after
+        Silent,          // accepts, and answers only with AnswerHeld
+        Abort,           // accepts and aborts the connection; for a connect, the one that it would have answered with
+        AnswerThenAbort, // answers, and aborts the connection right after
         Rubbish,
         RubbishVersion, // of a connect answer
         ErrorCode,
@@ -36,10 +37,17 @@ public:
     void AbortConnection() { AbortConnection(m_reference); }
     void AbortConnection(const std::wstring& reference);
     void SetReference(const std::wstring& reference) { m_reference = reference; }
+    // As a master does: each connect gets a reference of its own, and a request on a connection that has ended is
+    // refused. Until this is called, every connect gets the same reference and every request is served.
+    void KeepConnectionsApart() { m_apart = true; }
+    // Those that it has answered and that neither side has ended since.
+    size_t OpenConnections() const { return m_open.size(); }
 
     ProfibusHead& Head() { return m_head; }
-    // One letter for each request since the last Take: Connect, Write, Read, Disconnect, Abort.
+    // One letter for each request since the last Take: Connect, Write, Read, Disconnect, Abort; and "a" for each of its
+    // own aborts.
     std::string TakeTraffic() { return std::exchange(m_traffic, {}); }
+    const std::string& Traffic() const { return m_traffic; }
     const std::wstring& LastRequest(char letter) { return m_lastRequests[letter]; }
 
     HRESULT STDMETHODCALLTYPE Abort(BSTR request) override;
@@ -58,10 +66,15 @@ private:
     HRESULT Receive(char letter, Event event, BSTR invokeId, BSTR request, VARIANT_BOOL* result);
     void Answer(Manner manner, char letter, Event event, const std::wstring& invokeId, const std::wstring& request);
     std::wstring Serve(char letter, const std::wstring& request, const std::wstring& errorCode);
+    bool IsOnEndedConnection(char letter, const std::wstring& request) const;
+    void Ended(const std::wstring& reference) { m_open.erase(reference); }
 
     ProfibusHead m_head;
     com::Ptr<IFdtCommunicationEvents> m_child;
     std::wstring m_reference = L"parent-1";
+    bool m_apart = false;
+    unsigned m_connects = 0;
+    std::set<std::wstring> m_open;
     std::deque<Manner> m_script;
     std::function<std::wstring(std::wstring)> m_spoil;
     std::function<void()> m_held;

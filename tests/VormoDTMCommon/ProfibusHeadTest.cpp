@@ -339,9 +339,9 @@ TEST_F(ProfibusHeadDtm, AConnectWhoseParentAbortsRightAfterItsAnswerFails)
         std::initializer_list<Manner> script; // connect, write, read
         const char* traffic;
     } cases[] = {
-        {{Manner::Sound, Manner::Sound, Manner::AnswerAndAbort}, "CWR"},
-        {{Manner::Sound, Manner::AnswerAndAbort}, "CW"},
-        {{Manner::AnswerAndAbort}, "C"},
+        {{Manner::Sound, Manner::Sound, Manner::AnswerThenAbort}, "CWR"},
+        {{Manner::Sound, Manner::AnswerThenAbort}, "CW"},
+        {{Manner::AnswerThenAbort}, "C"},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.traffic);

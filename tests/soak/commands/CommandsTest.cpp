@@ -1,9 +1,10 @@
-#include "testbench/child/ChildDtm.h"
+#include "testbench/parent/ScriptedParent.h"
 #include "testbench/plant/Plant.h"
-#include "tests/support/devices/AnswerMatchers.h"
-#include "tests/support/soak/Soak.h"
+#include "tests/soak/commands/Talker.h"
+#include "tests/support/foundation/Matchers.h"
 
 #include <list>
+#include <optional>
 #include <sstream>
 
 namespace testbench {
@@ -12,6 +13,16 @@ namespace {
 constexpr int ChildrenPerHead = 8;
 constexpr int MasterSlot = 2;
 constexpr int HeadAddress = 12;
+// The children are on the first slot.
+const std::wstring EmptyChannel = ChannelName(2, 0);
+// Holds each PROFIBUS head to its state this often, in ended commands.
+const size_t QuietEvery = Rounds(150, 500);
+// How long the abort notices of a quiet point may take to arrive.
+constexpr Timeout SettleTime = std::chrono::seconds(1);
+
+using Manner = ScriptedParent::Manner;
+// How a master whose own link has just dropped answers a request: in place of its answer, right after it, or later.
+constexpr Manner ParentAborts[] = {Manner::Abort, Manner::AnswerThenAbort, Manner::Silent};
 
 // Those that cost no time-out.
 constexpr Fault QuickFaults[] = {
@@ -20,143 +31,26 @@ constexpr Fault QuickFaults[] = {
     Fault::FailureStatus, Fault::NotReady,   Fault::BadCheckByte, Fault::CountBelowTwo,
 };
 
-struct Tally {
-    size_t sent = 0, right = 0, failed = 0, aborted = 0, refusedAfterDisconnect = 0;
-
-    size_t Ended() const { return right + failed + aborted; }
+// A PROFIBUS head is Online exactly while one of its children holds a connection; that connection is then its one
+// connection to its parent. A child whose connection has lost its way to the bus is told so.
+struct ProfibusHeadUnderTest {
+    std::string name;
+    Dtm& dtm;
+    size_t firstChild;
+    ScriptedParent* parent; // none below the master, whose connections can't be seen from here
 };
 
-enum class Kind { Connect, Command, Disconnect };
-
-// A child that always has a request under way. Each command carries its own number, which the instrument echoes.
-// Now and then it disconnects and sends one more command straight after, which must be refused.
-//
-// Each request that is accepted ends once: in its answer, or with its connection in an abort notice.
-class Talker {
-public:
-    Talker(Frame& frame, const com::Ptr<IFdtChannel>& channel, bool ownThread)
-        : m_child(frame, channel, {.ownThread = ownThread})
-    {}
-
-    // Takes what has come and sends the next request, if there is to be one.
-    void Step(Tally& tally, Dice& dice, bool sendMore)
-    {
-        std::erase_if(m_pending, [&](const Pending& pending) {
-            if (!m_child.IsAnswered(pending.request))
-                return false;
-            Take(pending, m_child.Await(pending.request), tally);
-            return true;
-        });
-        if (m_connected && std::ranges::count(m_child.Aborts(), m_child.Reference()) > 0) {
-            for (const Pending& pending : m_pending)
-                m_abortedByNotice.push_back(pending.request);
-            LoseConnection(tally);
-        }
-        if (m_pending.empty() && sendMore)
-            Send(tally, dice);
-    }
-
-    void Abort(Tally& tally)
-    {
-        if (!m_connected)
-            return;
-        m_child.Abort();
-        LoseConnection(tally);
-    }
-
-    bool IsIdle() const { return m_pending.empty(); }
-
-    // What it still waits for, and on which connection.
-    std::string Describe() const
-    {
-        constexpr const char* KindNames[] = {"connect", "command", "disconnect"};
-        std::ostringstream text;
-        text << (m_connected ? "connected as " : "not connected, last as ")
-             << testing::PrintToString(m_child.Reference()) << ", " << m_child.Aborts().size()
-             << " abort notices; waits for";
-        for (const Pending& pending : m_pending)
-            text << ' ' << KindNames[static_cast<int>(pending.kind)] << ' '
-                 << testing::PrintToString(pending.request.invokeId);
-        return text.str();
-    }
-    std::vector<Answer> StrayAnswers() const { return m_child.StrayAnswers(); }
-    // Those that ended in an abort notice and were answered all the same.
-    size_t AnsweredAfterAbort() const
-    {
-        return std::ranges::count_if(m_abortedByNotice, [&](const Request& each) { return m_child.IsAnswered(each); });
-    }
-
-private:
-    struct Pending {
-        Kind kind;
-        Request request;
-        Bytes data;
-    };
-
-    void Send(Tally& tally, Dice& dice)
-    {
-        if (!m_connected) {
-            Begin(Kind::Connect, m_child.BeginConnect());
-        } else if (!dice.OneIn(20)) {
-            SendCommand(tally);
-        } else if (Begin(Kind::Disconnect, m_child.BeginDisconnect())) {
-            SendLateCommand(tally);
-        }
-    }
-
-    void SendLateCommand(Tally& tally)
-    {
-        const Request late = m_child.BeginCommand(hart_command::Echo);
-        EXPECT_FALSE(late.accepted) << "a command after its own disconnect";
-        if (!Begin(Kind::Command, late))
-            ++tally.refusedAfterDisconnect;
-    }
-
-    void SendCommand(Tally& tally)
-    {
-        const std::string number = std::to_string(tally.sent);
-        const Bytes data(number.begin(), number.end());
-        if (Begin(Kind::Command, m_child.BeginCommand(hart_command::Echo, data), data))
-            ++tally.sent;
-    }
-
-    // A request may be refused while its head is between two connections to the master, or being released.
-    bool Begin(Kind kind, const Request& request, Bytes data = {})
-    {
-        if (request.accepted)
-            m_pending.push_back({kind, request, std::move(data)});
-        return request.accepted;
-    }
-
-    void Take(const Pending& pending, const Answer& answer, Tally& tally)
-    {
-        EXPECT_TRUE(answer.Ok() || answer.outcome == Outcome::CommunicationError) << answer;
-        switch (pending.kind) {
-        case Kind::Connect: m_connected = answer.Ok(); break;
-        case Kind::Disconnect: m_connected = false; break;
-        case Kind::Command:
-            if (answer.Ok()) {
-                EXPECT_THAT(answer, CarriesData(pending.data));
-            }
-            ++(answer.Ok() ? tally.right : tally.failed);
-            break;
-        }
-    }
-
-    void LoseConnection(Tally& tally)
-    {
-        tally.aborted += std::ranges::count(m_pending, Kind::Command, &Pending::kind);
-        m_pending.clear();
-        m_connected = false;
-    }
-
-    ChildDtm m_child;
-    bool m_connected = false;
-    std::vector<Pending> m_pending;
-    std::vector<Request> m_abortedByNotice;
+struct ScanUnderWay {
+    std::wstring invokeId;
+    bool plugged;
 };
 
-// 32 children below a plain head, two redundant ones and a PROFIBUS head with its master.
+struct ScanTally {
+    size_t found = 0, empty = 0, failed = 0;
+};
+
+// 32 children below a plain head, two redundant ones and two PROFIBUS heads: one below the master, one below a
+// scripted parent that aborts at random moments.
 class Load : public testing::Test {
 protected:
     Load()
@@ -173,7 +67,11 @@ protected:
         Dtm& master = Add(prog_id::Brunmak);
         Link(master, profibus);
         LinkBelow(Add(prog_id::Halvex), master.Communication(SlotName(MasterSlot)).Get(), HeadAddress);
-        Populate(dtms.back(), profibus.AddProfibusHead(MasterSlot, HeadAddress));
+        Populate(dtms.back(), profibus.AddProfibusHead(MasterSlot, HeadAddress), "the head below the master");
+
+        parent->KeepConnectionsApart();
+        LinkBelow(Add(prog_id::Halvex), parent.Get(), HeadAddress);
+        Populate(dtms.back(), parent->Head(), "the head below the scripted parent", parent.Get());
     }
 
     Dtm& Add(const wchar_t* progId)
@@ -182,19 +80,34 @@ protected:
         return dtms.back();
     }
 
-    void Populate(const Dtm& dtm, RemoteHead& head)
+    void Populate(Dtm& dtm, RemoteHead& head, std::string profibusHead = {}, ScriptedParent* itsParent = nullptr)
     {
+        if (!profibusHead.empty())
+            profibusHeads.push_back({std::move(profibusHead), dtm, talkers.size(), itsParent});
         for (int channel = 0; channel < ChildrenPerHead; ++channel) {
             head.Plug(1, channel, {.deviceId = static_cast<std::uint32_t>(channel)});
             talkers.push_back(std::make_unique<Talker>(frame, dtm.Channel(ChannelName(1, channel)), channel == 0));
         }
     }
 
-    void ReleaseRedundantHead() { ReleaseWhileTalking(*std::next(dtms.begin())); }
+    const ProfibusHeadUnderTest& ScriptedHead() const { return profibusHeads.back(); }
+
+    void ReleaseRedundantHead()
+    {
+        ReleaseWhileTalking(*std::next(dtms.begin()), [this](Dtm& head) {
+            ethernet.ClearFaults(); // for the connection test
+            Link(head, ethernet);
+        });
+    }
+
+    void ReleaseScriptedHead()
+    {
+        ReleaseWhileTalking(ScriptedHead().dtm, [this](Dtm& head) { LinkBelow(head, parent.Get(), HeadAddress); });
+    }
 
     // The head's children go on sending while it stops, and it tells them of the connections that end. A redundant
     // head passes its connection test whichever of its two is down.
-    void ReleaseWhileTalking(Dtm& head)
+    void ReleaseWhileTalking(Dtm& head, const std::function<void(Dtm&)>& linkAgain)
     {
         ASSERT_TRUE(head.PrepareToReleaseCommunication());
         ASSERT_TRUE(PumpUntil([&] {
@@ -202,8 +115,7 @@ protected:
             return head.WaitUntilPreparedToReleaseCommunication(Timeout(0));
         }));
         ASSERT_TRUE(head.ReleaseCommunication());
-        ethernet.ClearFaults(); // for the connection test
-        Link(head, ethernet);
+        linkAgain(head);
         ++released;
     }
 
@@ -222,12 +134,69 @@ protected:
         }
         if (dice.OneIn(200))
             ReleaseRedundantHead();
+        DisturbTheScriptedHead();
+    }
+
+    // Each abort costs the head's children a new connection to the parent, with its pause.
+    void DisturbTheScriptedHead()
+    {
+        if (dice.OneIn(60))
+            parent->Script({dice.Pick(ParentAborts)});
+        if (dice.OneIn(300))
+            parent->AbortConnection(); // whatever is under way
+        if (dice.OneIn(50))
+            AbortWhileAnotherConnects(ScriptedHead());
+        if (dice.OneIn(150))
+            BeginScan();
+        if (dice.OneIn(600))
+            ReleaseScriptedHead();
+    }
+
+    void AbortWhileAnotherConnects(const ProfibusHeadUnderTest& head)
+    {
+        const auto children = ChildrenOf(head);
+        if (std::ranges::any_of(children, &Talker::IsConnecting)) {
+            for (const auto& child : children) {
+                if (child->IsConnected())
+                    return child->Abort(tally);
+            }
+        }
+    }
+
+    // Half of them on a plugged channel, so that a scan that finds nothing there has lost its way.
+    void BeginScan()
+    {
+        const bool plugged = dice.OneIn(2);
+        const std::wstring channel =
+            plugged ? ChannelName(1, static_cast<int>(dice.Below(ChildrenPerHead))) : EmptyChannel;
+        if (!scan)
+            if (std::optional<std::wstring> invokeId = ScriptedHead().dtm.BeginScan(channel))
+                scan = {*invokeId, plugged};
+    }
+
+    // A scan that could not reach the instrument has failed, which a frame must not take for an empty channel.
+    void TakeScanAnswer()
+    {
+        const std::optional<std::wstring> answer = scan ? frame.WaitForScan(scan->invokeId, Timeout(0)) : std::nullopt;
+        if (!answer)
+            return;
+        const bool found = answer->find(L"manufacturerIdentificationCode") != answer->npos;
+        const bool empty = answer->find(L"no device to add") != answer->npos;
+        EXPECT_TRUE(found || empty || answer->empty()) << testing::PrintToString(*answer);
+        if (scan->plugged ? empty : found)
+            Found(scan->plugged ? "a plugged channel's scan answered no device" : "an empty channel's scan found one",
+                  "scan " + testing::PrintToString(scan->invokeId) + ", parent's traffic " + parent->Traffic());
+        ++(found ? scans.found : empty ? scans.empty : scans.failed);
+        scan.reset();
     }
 
     void Step(bool sendMore)
     {
         for (const auto& talker : talkers)
             talker->Step(tally, dice, sendMore);
+        if (parent->IsHolding() && dice.OneIn(8))
+            dice.OneIn(2) ? parent->AnswerHeld() : parent->AbortConnection();
+        TakeScanAnswer();
     }
 
     // False when nothing has ended for far longer than any time-out.
@@ -240,42 +209,113 @@ protected:
         });
     }
 
+    // Lets every request end, and then holds each PROFIBUS head to its rule. A head that keeps a request for ever is
+    // released, so that the run goes on to find more.
+    void Quieten()
+    {
+        if (!PumpUntil([&] { return Step(false), IsQuiet(); })) {
+            Found("a request that was accepted never ended", Waiting() + Unfinished());
+            ReleaseScriptedHead();
+            ASSERT_TRUE(PumpUntil([&] { return Step(false), IsQuiet(); }))
+                << "even after a release, a request never ended:" << Waiting() << Unfinished();
+        }
+        for (const ProfibusHeadUnderTest& head : profibusHeads) {
+            std::string disagreement;
+            if (!PumpUntil([&] { return Step(false), (disagreement = Disagreement(head)).empty(); }, SettleTime))
+                Found(head.name + "'s state disagrees with its connections", disagreement);
+        }
+        parent->TakeTraffic();
+        ++quietPoints;
+    }
+
+    bool IsQuiet() const { return std::ranges::all_of(talkers, &Talker::IsIdle) && !scan && !parent->IsHolding(); }
+
+    std::string Unfinished() const
+    {
+        return (scan ? "\na scan, " + testing::PrintToString(scan->invokeId) : std::string()) +
+               (parent->IsHolding() ? "\nan answer that the scripted parent holds" : "") + "\nthe scripted head is " +
+               testing::PrintToString(ScriptedHead().dtm.State()) + ", its parent's traffic " + parent->Traffic();
+    }
+
+    // Each kind in full the first few times, and then only counted.
+    void Found(const std::string& kind, const std::string& details)
+    {
+        if (++faults[kind] <= 3)
+            ADD_FAILURE() << kind << " (at quiet point " << quietPoints << "): " << details;
+    }
+
+    std::span<const std::unique_ptr<Talker>> ChildrenOf(const ProfibusHeadUnderTest& head) const
+    {
+        return std::span(talkers).subspan(head.firstChild, ChildrenPerHead);
+    }
+
+    std::string Disagreement(const ProfibusHeadUnderTest& head) const
+    {
+        const auto children = ChildrenOf(head);
+        const bool held = std::ranges::any_of(children, &Talker::IsConnected);
+        const std::wstring state = head.dtm.State();
+        const bool agrees = state == (held ? L"Online" : L"CommunicationSet") &&
+                            (!head.parent || head.parent->OpenConnections() == (held ? 1U : 0U));
+        if (agrees)
+            return {};
+        std::ostringstream text;
+        text << head.name << " is " << testing::PrintToString(state) << " with ";
+        if (head.parent)
+            text << head.parent->OpenConnections() << " connections to its parent (traffic " << parent->Traffic()
+                 << ")";
+        else
+            text << "its parent's connections unseen";
+        text << ", and its children are:" << Waiting(head.firstChild, ChildrenPerHead, true);
+        return text.str();
+    }
+
+    std::string Waiting(size_t first = 0, size_t count = SIZE_MAX, bool idleToo = false) const
+    {
+        std::string waiting;
+        for (size_t index = first; index < std::min(talkers.size(), first + count); ++index) {
+            if (idleToo || !talkers[index]->IsIdle())
+                waiting += "\nchild " + std::to_string(index) + ": " + talkers[index]->Describe();
+        }
+        return waiting;
+    }
+
     Dice dice;
     Tally tally;
-    size_t released = 0;
+    ScanTally scans;
+    size_t released = 0, quietPoints = 0;
     Controller ethernet, profibus;
     Frame frame;
+    const com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
     std::list<Dtm> dtms;
+    std::vector<ProfibusHeadUnderTest> profibusHeads;
     std::vector<std::unique_ptr<Talker>> talkers;
+    std::optional<ScanUnderWay> scan;
+    std::map<std::string, size_t> faults;
 };
 
 TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
 {
     const size_t commands = Rounds(600, 100'000);
-    for (size_t disturbed = 0; tally.Ended() < commands && !HasFailure();) {
+    for (size_t disturbed = 0, quiet = QuietEvery; tally.Ended() < commands && !HasFatalFailure();) {
         StartRound();
         ASSERT_TRUE(Advance(commands)) << "stuck after " << tally.Ended() << " of " << tally.sent << " commands";
         for (; disturbed < tally.Ended(); ++disturbed)
             Disturb();
         if (released == 0 && tally.Ended() > commands / 2) // so that even a brief run has one
             ReleaseRedundantHead();
+        if (tally.Ended() >= quiet) {
+            Quieten();
+            quiet = tally.Ended() + QuietEvery;
+        }
     }
-    ASSERT_TRUE(PumpUntil([&] {
-        Step(false);
-        return std::ranges::all_of(talkers, &Talker::IsIdle);
-    })) << "a request that was accepted never ended:"
-        << [&] {
-               std::string waiting;
-               for (size_t index = 0; index < talkers.size(); ++index) {
-                   if (!talkers[index]->IsIdle())
-                       waiting += "\nchild " + std::to_string(index) + ": " + talkers[index]->Describe();
-               }
-               return waiting;
-           }();
+    if (HasFatalFailure())
+        return;
+    Quieten();
     for (const auto& talker : talkers) {
         EXPECT_THAT(talker->StrayAnswers(), testing::IsEmpty());
         EXPECT_EQ(talker->AnsweredAfterAbort(), 0U);
     }
+    EXPECT_THAT(faults, testing::IsEmpty());
     EXPECT_GT(tally.right, commands / 2);
     EXPECT_GT(tally.failed, 0U);
     EXPECT_GT(tally.aborted, 0U);
@@ -283,7 +323,9 @@ TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
     EXPECT_GT(released, 0U);
     std::cout << tally.sent << " commands: " << tally.right << " right values, " << tally.failed
               << " communication errors, " << tally.aborted << " aborted; " << tally.refusedAfterDisconnect
-              << " refused after their disconnect; " << released << " releases of a head\n";
+              << " refused after their disconnect; " << released << " releases of a head; " << quietPoints
+              << " quiet points; scans: " << scans.found << " found, " << scans.empty << " empty, " << scans.failed
+              << " failed\n";
 }
 
 } // namespace

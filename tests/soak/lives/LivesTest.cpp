@@ -21,21 +21,30 @@ constexpr size_t SpareHandles = 12;
 constexpr size_t SpareHeapBytes = 128 * 1024;
 
 // One DTM from its creation on. Destroying it releases the DTM wherever it stands.
+//
+// Its last steps leave a job running and another queued behind it as the DTM is closed: below the scripted parent,
+// the command's write waits for an answer that the parent holds.
 class Life {
 public:
     Life(Frame& frame, const Controller& controller, const wchar_t* progId)
-        : m_dtm(frame, progId), m_host(frame),
-          m_child(frame, {.protocol = progId == prog_id::Brunmak ? Protocol::Profibus : Protocol::Hart})
+        : m_dtm(frame, progId), m_host(frame), m_child(frame, ChildOf(progId)), m_sibling(frame, ChildOf(progId))
     {
         m_parent->Head().Plug(0, 0);
         steps = {
             [this] { m_dtm.StartNew(); },
             [&, progId] { progId == prog_id::Halvex ? LinkBelow(m_dtm, m_parent.Get(), 0) : Link(m_dtm, controller); },
             [this] { m_child.SetCommunication(com::Query<IFdtCommunication>(m_dtm.Channel(1).Get()).Get()); },
-            [this] { m_request = m_child.BeginConnect(); },
-            [this] { m_child.Await(m_request); },
+            [this] { m_request = Track(m_child, m_child.BeginConnect()); },
+            [this] { m_child.Await(Untrack(m_child, m_request)); },
             [this] { m_host.Open(m_dtm.As<IDtm>().Get(), FunctionCallDocument(ParameterViewFunction)); },
-            [=, this] { progId == prog_id::Brunmak ? m_child.BeginWrite(1, 1, {1}) : m_child.BeginCommand(1); },
+            [=, this] {
+                m_parent->Script({ScriptedParent::Manner::Silent});
+                Track(m_child, progId == prog_id::Brunmak ? m_child.BeginWrite(1, 1, {1}) : m_child.BeginCommand(1));
+            },
+            [this] {
+                m_sibling.SetCommunication(com::Query<IFdtCommunication>(m_dtm.Channel(1).Get()).Get());
+                Track(m_sibling, m_sibling.BeginConnect());
+            },
         };
     }
 
@@ -45,14 +54,57 @@ public:
         return m_dtm.Close(), PumpUntil([this] { return m_host.OpenCount() == 0; });
     }
 
+    // Each accepted request ends once, in its answer or with its connection, however the DTM ended.
+    void ExpectEachRequestEnded()
+    {
+        EXPECT_TRUE(PumpUntil([this] { return std::ranges::all_of(m_underWay, &UnderWay::HasEnded); }))
+            << std::ranges::count_if(m_underWay, std::not_fn(&UnderWay::HasEnded)) << " of " << m_underWay.size()
+            << " requests never ended";
+        if (m_parent->IsHolding())
+            m_parent->AnswerHeld(); // reaches a sink whose DTM is gone
+        EXPECT_THAT(m_child.StrayAnswers(), testing::IsEmpty());
+        EXPECT_THAT(m_sibling.StrayAnswers(), testing::IsEmpty());
+    }
+
     std::vector<std::function<void()>> steps;
 
 private:
+    struct UnderWay {
+        ChildDtm* child;
+        Request request;
+
+        bool HasEnded() const
+        {
+            return child->IsAnswered(request) || std::ranges::count(child->Aborts(), child->Reference()) > 0;
+        }
+    };
+
+    static ChildOptions ChildOf(const wchar_t* progId)
+    {
+        return {.protocol = progId == prog_id::Brunmak ? Protocol::Profibus : Protocol::Hart};
+    }
+
+    Request Track(ChildDtm& child, const Request& request)
+    {
+        if (request.accepted)
+            m_underWay.push_back({&child, request});
+        return request;
+    }
+
+    Request Untrack(const ChildDtm& child, const Request& request)
+    {
+        std::erase_if(m_underWay, [&](const UnderWay& each) {
+            return each.child == &child && each.request.invokeId == request.invokeId;
+        });
+        return request;
+    }
+
     com::Ptr<ScriptedParent> m_parent = com::Make<ScriptedParent>();
     Dtm m_dtm;
     PageHost m_host;
-    ChildDtm m_child;
+    ChildDtm m_child, m_sibling;
     Request m_request;
+    std::vector<UnderWay> m_underWay;
 };
 
 class Lives : public testing::Test {
@@ -75,6 +127,7 @@ protected:
             life.steps[step]();
         PumpFor(Timeout(dice.Below(3)));
         ASSERT_TRUE(life.ClosesWithItsPage());
+        life.ExpectEachRequestEnded();
     }
 
     struct Levels {
