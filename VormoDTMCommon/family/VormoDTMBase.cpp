@@ -82,6 +82,14 @@ void VormoDTMBase::FinishRelease()
     Notification().SignalPreparedToReleaseCommunication();
 }
 
+// A frame may release the communication without asking the DTM to prepare for it, while a child still holds a
+// connection on a way to the bus that is down. Such a child hears that its connection has ended.
+bool VormoDTMBase::Callback_ReleaseCommunication()
+{
+    StopCommunication();
+    return true;
+}
+
 com::Variant VormoDTMBase::Callback_GetItem(const std::wstring& name)
 {
     if (name == ViewCommand::CompleteDataSet)

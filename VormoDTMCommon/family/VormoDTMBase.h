@@ -19,6 +19,7 @@ public:
     bool Callback_AcceptDeviceType(const CDeviceType& deviceType) override;
     void Callback_InitNew(CDeviceType& deviceType) override;
     ReleaseAnswer Callback_BeginRelease() override;
+    bool Callback_ReleaseCommunication() override;
     com::Variant Callback_GetItem(const std::wstring& name) override;
     bool Callback_SetItem(const std::wstring& name, const com::Variant& value) override;
 

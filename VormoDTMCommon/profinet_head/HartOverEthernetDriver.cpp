@@ -21,9 +21,9 @@ void HartOverEthernetDriver::SetHeadAddresses(const Ipv4Address& primary, const 
     m_secondary = secondary;
 }
 
-Bytes HartOverEthernetDriver::Transact(const ChannelAddress& channel, ByteSpan hartFrame)
+std::optional<Bytes> HartOverEthernetDriver::Transact(const ChannelAddress& channel, ByteSpan hartFrame)
 {
-    Bytes reply;
+    std::optional<Bytes> reply;
     WithConnection([&](CTcpConnection& connection) {
         if (Write(connection, channel, hartFrame))
             reply = Read(connection, channel);
@@ -58,7 +58,7 @@ bool HartOverEthernetDriver::Confirm(CTcpConnection& connection, const Request& 
     return false;
 }
 
-Bytes HartOverEthernetDriver::Read(CTcpConnection& connection, const ChannelAddress& channel)
+std::optional<Bytes> HartOverEthernetDriver::Read(CTcpConnection& connection, const ChannelAddress& channel)
 {
     const Request request{Request::Operation::Read, NextSequence(), &channel};
     const CTcpConnection::Expectation expected{Reply::HeaderSize + MaximumHartFrameSize, ReadTimeout,
@@ -79,16 +79,19 @@ Bytes HartOverEthernetDriver::Read(CTcpConnection& connection, const ChannelAddr
 
         if (notReady) {
             if (Clock().Now() >= deadline)
-                break;
+                return Bytes(); // the head answers, and the instrument doesn't
         } else if (reply.AsksForOtherHead()) {
             again = nullptr;
             ++switchOvers;
+        } else if (!reply.IsWhole(request.sequence)) {
+            return std::nullopt;
         } else {
             return reply.CarriesHartFrame(request.sequence) ? Bytes(reply.hartFrame.begin(), reply.hartFrame.end())
                                                             : Bytes();
         }
     }
-    return {};
+    // Heads that keep sending the request to each other have answered too.
+    return connection.IsOpen() ? std::optional(Bytes()) : std::nullopt;
 }
 
 const Ipv4Address& HartOverEthernetDriver::CurrentHead() const

@@ -13,13 +13,15 @@ public:
 
     void SetHeadAddresses(const Ipv4Address& primary, const std::optional<Ipv4Address>& secondary);
 
-    // A write and a read. The reply is as it came, unchecked; empty when none did.
-    Bytes Transact(const ChannelAddress& channel, ByteSpan hartFrame);
+    // A write and a read. The reply is as it came, unchecked; empty when the head answered without one, as for a
+    // channel without an instrument. None when the way to the head failed: the controller hung up, cut a reply short
+    // or stayed silent.
+    std::optional<Bytes> Transact(const ChannelAddress& channel, ByteSpan hartFrame);
 
 private:
     bool Probe(CTcpConnection& connection) override;
     bool Write(CTcpConnection& connection, const ChannelAddress& channel, ByteSpan hartFrame);
-    Bytes Read(CTcpConnection& connection, const ChannelAddress& channel);
+    std::optional<Bytes> Read(CTcpConnection& connection, const ChannelAddress& channel);
 
     bool Confirm(CTcpConnection& connection, const Request& request, std::uint32_t state,
                  std::chrono::milliseconds timeout);

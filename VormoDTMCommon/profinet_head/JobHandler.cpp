@@ -11,13 +11,20 @@ constexpr std::uint8_t PollingAddress[] = {0};
 template <class Job>
 using Driven = CDrivenJob<Job, HartOverEthernetDriver>;
 
-std::optional<HartReply> SendCommand(HartOverEthernetDriver& driver, const ChannelAddress& channel,
-                                     std::uint8_t command, ByteSpan data = {})
+// None when the way to the instrument failed; an empty reply when the head answered without one.
+std::optional<Bytes> Exchange(HartOverEthernetDriver& driver, const ChannelAddress& channel, std::uint8_t command,
+                              ByteSpan data = {})
 {
     const bool useLongAddress = command != HartIdentifyCommand && channel.preambleCount != 0;
     const std::optional<Bytes> frame =
         BuildHartRequest(useLongAddress ? ByteSpan(channel.longAddress) : PollingAddress, command, data);
-    return frame ? ParseHartReply(driver.Transact(channel, *frame)) : std::nullopt;
+    return frame ? driver.Transact(channel, *frame) : Bytes();
+}
+
+std::optional<HartReply> SendCommand(HartOverEthernetDriver& driver, const ChannelAddress& channel,
+                                     std::uint8_t command, ByteSpan data = {})
+{
+    return ParseHartReply(Exchange(driver, channel, command, data).value_or(Bytes()));
 }
 
 void TraceScan(const IJobEnvironment& environment, const CLocation& location, const std::wstring& opening,
@@ -59,9 +66,13 @@ class CCommJobScan final : public Driven<CHartJobScan> {
         return Driver().Execute();
     }
 
+    // A channel without an instrument is no device; a scan that lost its way to the instrument has failed.
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
-        return ParseHartIdentity(SendCommand(Driver(), channel, HartIdentifyCommand));
+        const std::optional<Bytes> reply = Exchange(Driver(), channel, HartIdentifyCommand);
+        if (!reply)
+            ThrowCommunicationError("CCommJobScan::DoExecute", CommunicationError::NoConnection, GetEnvironment());
+        return ParseHartIdentity(ParseHartReply(*reply));
     }
 };
 

@@ -34,7 +34,10 @@ protected:
         return requests;
     }
 
-    Bytes Transact(const Bytes& frame = Identify) { return driver.Transact({.slot = 5, .channel = 3}, frame); }
+    std::optional<Bytes> Transact(const Bytes& frame = Identify)
+    {
+        return driver.Transact({.slot = 5, .channel = 3}, frame);
+    }
 
     Controller controller;
     TestClock clock;
@@ -44,7 +47,7 @@ protected:
 TEST_F(HartOverEthernetDriver, ACommandIsAWriteAndAReadOnOneConnection)
 {
     EXPECT_TRUE(driver.Execute());
-    EXPECT_TRUE(ParseHartReply(Transact()));
+    EXPECT_TRUE(ParseHartReply(Transact().value_or(Bytes())));
     std::vector<std::wstring> sent;
     for (const ControllerRequest& request : controller.Requests())
         sent.push_back(CConversions::to_hex_string(request.raw));
@@ -62,7 +65,7 @@ TEST_F(HartOverEthernetDriver, ACommandIsAWriteAndAReadOnOneConnection)
 TEST_F(HartOverEthernetDriver, StaysWithTheOtherHeadOnceItHasSwitched)
 {
     controller.SetHeadDown(HeadA);
-    EXPECT_TRUE(ParseHartReply(Transact()));
+    EXPECT_TRUE(ParseHartReply(Transact().value_or(Bytes())));
     EXPECT_TRUE(driver.Execute());
     EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Bw1", "Br2", "Bp3"));
 
@@ -75,20 +78,20 @@ TEST_F(HartOverEthernetDriver, ASingleHeadIsNeverLeft)
 {
     driver.SetHeadAddresses(AddressA, std::nullopt);
     controller.FailNext(Fault::SwitchHead, Always, Service::Read);
-    EXPECT_THAT(Transact(), IsEmpty());
+    EXPECT_THAT(Transact(), testing::Optional(IsEmpty()));
     EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Ar2", "Ar2", "Ar2", "Ar2", "Ar2"));
 }
 
 TEST_F(HartOverEthernetDriver, AsksAgainWhileTheAnswerIsNotReadyForTenSeconds)
 {
     controller.FailNext(Fault::NotReady, 2);
-    EXPECT_TRUE(ParseHartReply(Transact()));
+    EXPECT_TRUE(ParseHartReply(Transact().value_or(Bytes())));
     EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Ar2", "Ar2", "Ar2"));
 
     clock.SetTick(100ms);
     controller.FailNext(Fault::NotReady, Always);
     const auto start = clock.Now();
-    EXPECT_THAT(Transact(), IsEmpty());
+    EXPECT_THAT(Transact(), testing::Optional(IsEmpty()));
     EXPECT_THAT(clock.Now() - start, testing::AllOf(testing::Ge(10s), testing::Le(11s)));
 }
 
@@ -96,15 +99,15 @@ TEST_F(HartOverEthernetDriver, AsksAgainWhileTheAnswerIsNotReadyForTenSeconds)
 TEST_F(HartOverEthernetDriver, AnAnswerThatIsNotReadyIsAskedForBeforeTheHeadIsSwitched)
 {
     controller.FailNext(Fault::NotReadyOtherHead, 1, Service::Read);
-    EXPECT_TRUE(ParseHartReply(Transact()));
+    EXPECT_TRUE(ParseHartReply(Transact().value_or(Bytes())));
     EXPECT_TRUE(driver.Execute());
     EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Ar2", "Ar2", "Bp3"));
 }
 
 TEST_F(HartOverEthernetDriver, SendsNothingThatIsNoFrameAndNothingWithoutATarget)
 {
-    EXPECT_THAT(Transact({}), IsEmpty());
-    EXPECT_THAT(Transact(Bytes(285)), IsEmpty());
+    EXPECT_EQ(Transact({}), std::nullopt);
+    EXPECT_EQ(Transact(Bytes(285)), std::nullopt);
     EXPECT_FALSE(profinet_head::HartOverEthernetDriver(clock).Execute());
     EXPECT_THAT(TakeRequests(), IsEmpty());
 }

@@ -339,9 +339,9 @@ TEST_F(ProfibusHeadDtm, AConnectWhoseParentAbortsRightAfterItsAnswerFails)
         std::initializer_list<Manner> script; // connect, write, read
         const char* traffic;
     } cases[] = {
-        {{Manner::Sound, Manner::Sound, Manner::AnswerThenAbort}, "CWR"},
-        {{Manner::Sound, Manner::AnswerThenAbort}, "CW"},
-        {{Manner::AnswerThenAbort}, "C"},
+        {{Manner::Sound, Manner::Sound, Manner::AnswerThenAbort}, "CWRa"},
+        {{Manner::Sound, Manner::AnswerThenAbort}, "CWa"},
+        {{Manner::AnswerThenAbort}, "Ca"},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.traffic);
@@ -375,8 +375,23 @@ TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAlsoWhenTheParentAbortsInPlaceOfIt
     EXPECT_THAT(child.Disconnect(), IsResponse());
     EXPECT_THAT(child.Aborts(), IsEmpty());
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
-    EXPECT_EQ(parent->TakeTraffic(), "D");
+    EXPECT_EQ(parent->TakeTraffic(), "Da");
     Connect();
+}
+
+// A child may still hold a connection while the connection to the parent is down, and the DTM is offline. A frame
+// may then release the communication without preparing for it, and the child hears that its connection has ended.
+TEST_F(ProfibusHeadDtm, AReleaseWithoutPreparationTellsTheChildrenThatTheirConnectionsHaveEnded)
+{
+    Connect();
+    parent->Script({Manner::Sound, Manner::Refuse});
+    EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
+    EXPECT_EQ(parent->TakeTraffic(), "DC");
+    ASSERT_EQ(dtm.State(), L"CommunicationSet");
+
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+    EXPECT_TRUE(PumpUntil([&] { return !child.Aborts().empty(); }));
+    EXPECT_THAT(child.Aborts(), ElementsAre(child.Reference()));
 }
 
 // A connect under way holds the connection to the parent as a listed connection does.

@@ -186,7 +186,7 @@ TEST_F(Mutated, RepliesFromTheController)
     const Bytes identify = BuildHartRequest(Bytes{0}, HartIdentifyCommand).value();
     Repeat(200, 20'000, [&] {
         return dice.OneIn(2)
-                   ? ParseHartIdentity(ParseHartReply(hart.Transact({}, identify))).has_value()
+                   ? ParseHartIdentity(ParseHartReply(hart.Transact({}, identify).value_or(Bytes()))).has_value()
                    : master.ReadWithRetry({}, [] { return true; }).code == profibus_master::DriverResult::Success;
     });
     controller.Stop();

@@ -179,6 +179,25 @@ TEST_F(Head, AScanNamesTheInstrumentUnlessItIsCancelled)
     EXPECT_FALSE(frame.WaitForScan(L"cancelled", {}));
 }
 
+// A channel without an instrument is no device; a scan whose way to the instrument failed has failed.
+TEST_F(Head, AScanCutOffByTheControllerFails)
+{
+    const std::pair<Fault, Service> cases[] = {
+        {Fault::HangUp, Service::Write}, {Fault::Truncated, Service::Write}, {Fault::HangUp, Service::Read},
+        {Fault::Silent, Service::Read},  {Fault::Truncated, Service::Read},
+    };
+    for (const auto& [fault, service] : cases) {
+        SCOPED_TRACE(testing::PrintToString(fault) + (service == Service::Write ? " on the write" : " on the read"));
+        frame.ClearCalls();
+        controller.FailNext(fault, 1, service);
+        EXPECT_EQ(dtm.Scan(Channel), L"");
+        EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+    }
+    frame.ClearCalls();
+    EXPECT_THAT(dtm.Scan(ChannelName(0, 0)).value(), HasText(L"no device to add"));
+    EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+}
+
 class HeadInFdt12 : public Head {
 protected:
     HeadInFdt12() : Head(prog_id::Ostrin, FdtVersion::Fdt12) {}
