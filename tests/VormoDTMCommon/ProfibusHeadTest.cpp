@@ -356,6 +356,30 @@ TEST_F(ProfibusHeadDtm, AConnectWhoseParentAbortsRightAfterItsAnswerFails)
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
 }
 
+// The frame may call back while it hears that the head went offline, and wait there for another child's connect.
+TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
+{
+    Connect();
+    std::optional<Answer> connect;
+    ULONGLONG took = 0;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (connect || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+            return;
+        const ULONGLONG start = GetTickCount64();
+        connect = sibling.Connect();
+        took = GetTickCount64() - start;
+    });
+    child.Abort();
+    frame.Behave();
+    ASSERT_TRUE(connect);
+    EXPECT_THAT(*connect, IsResponse());
+    EXPECT_LT(took, 2000U);
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_THAT(sibling.Command(hart_command::Echo, Data), CarriesData(Data));
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_THAT(sibling.Aborts(), IsEmpty());
+}
+
 TEST_F(ProfibusHeadDtm, AnAbortBeforeTheConnectIsAnsweredEndsTheConnect)
 {
     parent->Script({Manner::Abort});
