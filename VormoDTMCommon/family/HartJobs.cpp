@@ -36,9 +36,14 @@ void CHartJobConnect::DoExecute(SchemaVersion& fdtVersion)
 
     std::wstring response = CHartXMLBuilder::CreateConnectResponse(GetEnvironment().GetTag(), m_address.preambleCount,
                                                                    false, GetConnection().GetId(), m_shortAddress);
-    GoOnline(GetEnvironment().GetDTMStatus());
+    TakeOnline();
     fdtVersion = ConnectionVersion;
     PostResponse(true, std::move(response));
+}
+
+void CHartJobConnect::TakeOnline()
+{
+    GoOnline(GetEnvironment().GetDTMStatus());
 }
 
 CHartJobDisconnect::CHartJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId,

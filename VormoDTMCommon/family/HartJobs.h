@@ -17,6 +17,8 @@ protected:
     virtual std::optional<HartIdentity> Identify(const ChannelAddress& address) = 0;
     // Only a connect that finds its way to the bus standing goes online.
     virtual bool WayToTheBusStands() const { return true; }
+    // A head whose state follows its way to the bus leaves this to the way.
+    virtual void TakeOnline();
 
 private:
     void DoExecute(SchemaVersion& fdtVersion) final;

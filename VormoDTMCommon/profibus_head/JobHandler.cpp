@@ -29,6 +29,8 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
 
     // The parent may have aborted right after its last answer.
     bool WayToTheBusStands() const override { return Driver().HoldsConnection(); }
+    // The state follows the connection to the parent, which went online when it was made.
+    void TakeOnline() override {}
 };
 
 class CCommJobTransaction final : public Driven<CHartJobTransaction> {
@@ -114,18 +116,17 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
 // The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
 // whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
 // for the parent on a connection that nobody holds any more, so an abort can't wait for it.
+// The DTM's state follows the connection to the parent. The connection goes first, so that a connect that comes
+// meanwhile, even one that the frame waits for while it hears of the end, makes a new one.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
-    if (used) {
-        // A connect that went online, or a job that connected again, may have crossed the parent's abort.
-        if (ending == Ending::Disconnect && !m_driver.HoldsConnection())
-            GoOffline(GetDTMStatus());
+    if (used)
         return;
-    }
     if (ending == Ending::Disconnect && !m_driver.GetCommunicationReference().empty() && TryDisconnect())
         return;
-    GoOffline(GetDTMStatus());
     m_driver.SendAbortDocument();
+    if (!m_driver.HoldsConnection()) // and nothing to do when the state already follows it
+        GoOffline(GetDTMStatus());
 }
 
 bool CJobHandler::TryDisconnect()

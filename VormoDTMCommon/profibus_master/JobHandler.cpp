@@ -174,11 +174,14 @@ std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invo
                                                  AddressOf(context));
 }
 
-// The master is online while a child holds a connection or a connect is under way.
-void CJobHandler::SettleWayToTheBus(bool used, Ending)
+// The master is online while a child holds a connection or a connect is under way. After a job the state is brought
+// in line either way, since an abort may have crossed a connect.
+void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
     if (!used)
         GoOffline(GetDTMStatus());
+    else if (ending == Ending::Disconnect)
+        GoOnline(GetDTMStatus());
 }
 
 } // namespace profibus_master

@@ -109,15 +109,14 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-// The DTM is online while a child holds a connection or a connect is under way. An abort takes it straight back, and
-// a late one must not give a DTM its communication back.
+// The DTM is online while a child holds a connection or a connect is under way. After a job the state is brought in
+// line either way, since an abort may have crossed a connect. An abort takes it straight back, and a late one must not
+// give a DTM its communication back.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
-    if (used)
-        return;
     if (ending == Ending::Disconnect)
-        GoOffline(GetDTMStatus());
-    else if (IsCommunicationState(GetDTMStatus().GetState()))
+        used ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
+    else if (!used && IsCommunicationState(GetDTMStatus().GetState()))
         GetDTMStatus().SetState(DtmState::CommunicationSet);
 }
 

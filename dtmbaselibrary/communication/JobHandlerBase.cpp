@@ -231,8 +231,7 @@ void CJobHandlerBase::FinishHere(const std::shared_ptr<IJob>& job)
 
 void CJobHandlerBase::BeginJob(const std::shared_ptr<IJob>& job)
 {
-    std::unique_lock lock(m_settleMutex);
-    AwaitSettled(lock);
+    const std::scoped_lock lock(m_settleMutex);
     m_jobUnderWay = job;
     m_executingThread = GetCurrentThreadId();
 }
@@ -272,16 +271,15 @@ void CJobHandlerBase::AfterFinish(IJob& job)
         OnConnectionClosed(unknown);
 }
 
-// One decision at a time. An abort never waits for another decision, since that may be waiting for the aborting
-// thread; it leaves the decision to be made again.
+// One decision at a time, and nobody waits for it: the device's part calls the frame and the parent, which may call
+// back or wait for the very thread that would wait here. A decision asked for meanwhile is made again afterwards, by
+// the thread that was deciding.
 void CJobHandlerBase::Settle(Ending ending)
 {
     for (bool again = true; again;) {
         bool used = false;
         {
-            std::unique_lock lock(m_settleMutex);
-            if (ending == Ending::Disconnect)
-                AwaitSettled(lock);
+            const std::scoped_lock lock(m_settleMutex);
             if (m_settling) {
                 m_settleAgain = true;
                 return;
@@ -293,15 +291,7 @@ void CJobHandlerBase::Settle(Ending ending)
         const std::scoped_lock lock(m_settleMutex);
         m_settling = false;
         again = std::exchange(m_settleAgain, false);
-        m_settled.notify_all();
     }
-}
-
-// A decision on another thread takes no longer than a call to the parent; should it, this goes on regardless.
-void CJobHandlerBase::AwaitSettled(std::unique_lock<std::mutex>& lock)
-{
-    constexpr std::chrono::seconds Patience{5};
-    m_settled.wait_for(lock, Patience, [this] { return !m_settling; });
 }
 
 void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)

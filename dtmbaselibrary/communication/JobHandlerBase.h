@@ -4,7 +4,7 @@
 #include "dtmbaselibrary/communication/IJobHandlerBase.h"
 #include "dtmbaselibrary/foundation/WorkerQueue.h"
 
-#include <condition_variable>
+#include <mutex>
 
 // Turns the requests on a DTM's channels into jobs. One worker executes them against the device, one after another; a
 // second delivers their answers, so that a slow requester never holds up the bus. A device derives its own handler.
@@ -69,8 +69,8 @@ protected:
     virtual void OnQueuesPaused() {}
 
     // The device's part of the online rule, after every job and every abort, whichever comes first. Used is true while
-    // a child holds a connection, or a connect or a scan is under way. It runs once at a time, with no lock held; the
-    // answers of a job wait until it has run after that job.
+    // a child holds a connection, or a connect or a scan is under way. It runs once at a time, with no lock held, and
+    // no job waits for it; the answers of a job wait until it has run after that job.
     virtual void SettleWayToTheBus(bool /*used*/, Ending /*ending*/) {}
 
 private:
@@ -100,7 +100,6 @@ private:
     void EndJob(unsigned stopsAtBegin);
     void AfterFinish(IJob& job);
     void Settle(Ending ending);
-    void AwaitSettled(std::unique_lock<std::mutex>& lock);
     void HandOverAnswers();
     // To the finishing worker, or, when that takes nothing more, on the calling thread.
     void HandOver(const std::shared_ptr<IJob>& job);
@@ -118,7 +117,6 @@ private:
     std::vector<std::shared_ptr<IJob>> m_answered; // by the execute worker, while its job runs
 
     std::mutex m_settleMutex;
-    std::condition_variable m_settled;
     std::shared_ptr<IJob> m_jobUnderWay;
     bool m_settling = false;
     bool m_settleAgain = false;

@@ -215,10 +215,10 @@ TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAndTheDtmGoesOfflineWhateverThePar
         const char* traffic;
         std::vector<std::wstring> states;
     } cases[] = {
-        {Manner::CommunicationError, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
-        {Manner::Refuse, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
-        {Manner::Fail, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
-        {Manner::Rubbish, "DA", {L"goingOffline", L"online", L"goingOffline", L"communicationSet"}},
+        {Manner::CommunicationError, "DA", {L"goingOffline", L"online", L"communicationSet"}},
+        {Manner::Refuse, "DA", {L"goingOffline", L"online", L"communicationSet"}},
+        {Manner::Fail, "DA", {L"goingOffline", L"online", L"communicationSet"}},
+        {Manner::Rubbish, "DA", {L"goingOffline", L"online", L"communicationSet"}},
         {Manner::ErrorCode, "D", {L"goingOffline", L"communicationSet"}},
     };
     for (const auto& expected : cases) {
