@@ -11,14 +11,6 @@ size_t CConnectionList::GetCount() const
     return std::ranges::count_if(m_connections, [](const auto& entry) { return !entry.second->IsClosing(); });
 }
 
-bool CConnectionList::HasOpenConnectionBesides(const std::wstring& id) const
-{
-    const std::wstring key = CStringUtilities::ToLower(id);
-    const std::scoped_lock lock(m_mutex);
-    return std::ranges::any_of(m_connections,
-                               [&](const auto& entry) { return entry.first != key && !entry.second->IsClosing(); });
-}
-
 std::vector<std::wstring> CConnectionList::GetIds() const
 {
     const std::scoped_lock lock(m_mutex);

@@ -11,8 +11,6 @@ public:
     // Leaves out those that are closing, so that the last of several disconnects knows that it is the last, however
     // far the answers lag behind. One whose disconnect still waits counts: what it took before still needs the device.
     size_t GetCount() const;
-    // Counted as GetCount counts. A connection that was aborted meanwhile is no longer its own.
-    bool HasOpenConnectionBesides(const std::wstring& id) const;
     // Whether it is listed, even when it takes no more requests.
     bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
     std::vector<std::wstring> GetIds() const;

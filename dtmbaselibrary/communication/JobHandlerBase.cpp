@@ -101,7 +101,7 @@ void CJobHandlerBase::Stop(NotifyRequesters notify)
 
 // A worker that is calling can't be waited for, and runs what is left after it has returned. What the execute worker
 // leaves is refused: the finishing worker still delivers those answers before it ends. What the finishing worker
-// leaves it delivers, while we live.
+// leaves it delivers: afterwards, while we live, or here and now, when we are about to go.
 void CJobHandlerBase::StopQueues(NotifyRequesters notify, Leftovers leftovers)
 {
     if (m_executeQueue.IsCalledByWorker()) {
@@ -122,8 +122,12 @@ void CJobHandlerBase::StopQueue(JobQueue& queue, Leftovers leftovers)
         const auto needsUs = [](const std::shared_ptr<IJob>& job) {
             return !dynamic_cast<CJobDestroyConnection*>(job.get());
         };
-        for (const std::shared_ptr<IJob>& job : queue.TakeIf(needsUs))
-            Guarded([&] { job->Refuse(); });
+        for (const std::shared_ptr<IJob>& job : queue.TakeIf(needsUs)) {
+            if (&queue == &m_executeQueue)
+                Guarded([&] { job->Refuse(); });
+            else
+                FinishHere(job);
+        }
     }
     queue.Stop(Threading::Wait::PumpingMessages);
 }

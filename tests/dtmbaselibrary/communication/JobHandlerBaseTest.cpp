@@ -546,6 +546,27 @@ TEST_F(JobHandler, AStopOnTheExecuteWorkerEndsTheConnectUnderWayAndTheOnesBehind
     }
 }
 
+// The finishing worker delivers the answers behind the one in which the DTM is destroyed, while the handler lives.
+TEST_F(JobHandler, TheDtmDestroyedInsideAConnectAnswerStillAnswersTheConnectBehindIt)
+{
+    const auto first = NewChild();
+    const auto second = NewChild();
+    handler->beforeAnswer.Set([&](const std::wstring&) { gate.Wait(); });
+    first->OnAnswer([this](const Answer&) {
+        handler.reset();
+        dtm.reset();
+    });
+    const int executed = handler->executed;
+    const Request connect = first->BeginConnect();
+    ASSERT_TRUE(PumpUntil([&] { return handler->executed > executed; }));
+    const Request behind = second->BeginConnect();
+    gate.Set();
+    EXPECT_TRUE(first->Await(connect).Ok());
+    const Answer answer = second->Await(behind);
+    EXPECT_NE(answer.outcome, Outcome::Unanswered);
+    EXPECT_TRUE(IsLetGo(*second));
+}
+
 // The handler may be gone once the answer has been delivered, or has failed.
 TEST_F(JobHandler, ARequesterThatDestroysTheDtmInsideItsConnectAnswerAndFailsIt)
 {
