@@ -455,6 +455,17 @@ TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
 }
 
+TEST_F(ProfibusHeadDtm, AScanDuringWhichTheDtmIsReleasedFails)
+{
+    parent->Script({Manner::Sound, Manner::Sound, Manner::Sound, Manner::Silent});
+    const std::optional<std::wstring> scan = dtm.BeginScan(ChannelName(5, 3));
+    ASSERT_TRUE(scan);
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    dtm.StopCommunication();
+    EXPECT_EQ(frame.WaitForScan(*scan), L"");
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+}
+
 TEST_F(ProfibusHeadDtm, ASiblingsAbortDuringAScanLeavesTheScanAlone)
 {
     Connect();
