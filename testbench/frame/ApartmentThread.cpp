@@ -68,6 +68,9 @@ void ApartmentThread::Loop()
                 work();
             return m_stopping.load();
         });
+        // Wine's COM, unlike Windows', drops the calls still queued when the apartment ends, and their callers wait
+        // for ever: a DTM's worker that lets go of this child's sink after its abort would hang in the release.
+        PumpPending();
     }
     m_stopped = true;
 }

@@ -3,12 +3,15 @@
 #include "tests/support/devices/AnswerMatchers.h"
 #include "tests/support/foundation/Matchers.h"
 
+#include <atomic>
 #include <thread>
 
 namespace testbench {
 namespace {
 
 constexpr int Rounds = 20;
+// Few, for the limit that ApartmentThread states.
+constexpr int RoundsOfOwnApartments = 6;
 constexpr int MasterSlot = 7;
 constexpr int SlaveAddress = 12;
 
@@ -87,19 +90,29 @@ TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
     }
 }
 
+// The other child aborts from this thread, or from its own apartment, which ends with the round as soon as the abort
+// has returned.
 TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
 {
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE(round);
-        ChildDtm other = NewChild(false);
-        ChildDtm leaving = NewChild(false);
-        ASSERT_THAT(other.Connect(), IsResponse());
-        ASSERT_THAT(leaving.Connect(), IsResponse());
-        // The execute worker carries out the disconnect while this thread aborts the other connection.
-        const Request disconnect = leaving.BeginDisconnect();
-        other.Abort();
-        EXPECT_THAT(leaving.Await(disconnect), IsResponse());
-        EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+    for (const bool ownThread : {false, true}) {
+        for (int round = 0; round < (ownThread ? RoundsOfOwnApartments : Rounds); ++round) {
+            SCOPED_TRACE(testing::Message() << "own thread " << ownThread << ", round " << round);
+            ChildDtm other = NewChild(ownThread);
+            ChildDtm leaving = NewChild(false);
+            ASSERT_THAT(other.Connect(), IsResponse());
+            ASSERT_THAT(leaving.Connect(), IsResponse());
+            // The execute worker carries out the disconnect while the other connection is aborted.
+            const Request disconnect = leaving.BeginDisconnect();
+            std::atomic<bool> aborted = false;
+            const auto abort = [&] {
+                other.Abort();
+                aborted = true;
+            };
+            const std::jthread aborter = ownThread ? std::jthread(abort) : (abort(), std::jthread());
+            EXPECT_THAT(leaving.Await(disconnect), IsResponse());
+            ASSERT_TRUE(PumpUntil([&] { return aborted.load(); }));
+            EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <thread>
+
 namespace testbench {
 namespace {
 
@@ -28,6 +31,32 @@ TEST(Frame, RecordsOnItsOwnThreadWhatAnotherApartmentTellsIt)
     EXPECT_EQ(call->thread, GetCurrentThreadId());
     EXPECT_FALSE(frame.WaitFor(Call::OnProgress, L"another tag", Timeout(10)));
     EXPECT_FALSE(frame.IsContainerHeld());
+}
+
+// The caller of a call still queued when an apartment ends would wait for ever: Wine's COM drops such calls.
+TEST(ApartmentThread, ServesTheCallsThatReachItAsItEnds)
+{
+    auto apartment = std::make_unique<ApartmentThread>();
+    std::optional<Frame> frame;
+    std::optional<Marshalled<IFdtContainer>> container;
+    apartment->Run([&] { container.emplace(frame.emplace().Container()); });
+    com::Ptr<IFdtContainer> proxy = container->Take();
+
+    const win::Event busy;
+    const std::jthread lastWork([&] {
+        apartment->Run([&] {
+            frame.reset();
+            busy.Set();
+            Sleep(300);
+        });
+    });
+    busy.Wait();
+    // While the apartment is still busy, it is told to end, and the release of the proxy waits in its queue.
+    const std::jthread ender([&] {
+        Sleep(50);
+        apartment.reset();
+    });
+    proxy.Reset();
 }
 
 TEST(Frame, OffersTheInterfacesOfItsVersion)
