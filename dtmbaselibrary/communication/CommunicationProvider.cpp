@@ -61,8 +61,12 @@ std::wstring CCommunicationProvider::GetCommunicationReference() const
 
 void CCommunicationProvider::SetConnection(ConnectionState state, const std::wstring& reference)
 {
-    if (!m_reference.empty() && m_reference != reference)
-        m_lastReference = m_reference;
+    constexpr size_t Remembered = 16;
+    if (!m_reference.empty() && m_reference != reference) {
+        m_endedReferences.push_back(m_reference);
+        if (m_endedReferences.size() > Remembered)
+            m_endedReferences.pop_front();
+    }
     m_state = state;
     m_reference = reference;
 }

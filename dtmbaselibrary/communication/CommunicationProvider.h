@@ -9,6 +9,7 @@
 #include "dtmbaselibrary/foundation/Guarded.h"
 #include "dtmbaselibrary/foundation/Location.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,7 +81,9 @@ private:
     void HandleAnswer(const std::wstring& invokeId, const std::function<void()>& handle);
     void HandleConnectResponse(const std::wstring& invokeId, const SchemaVersion& version,
                                const std::wstring& response);
-    void Complete(const std::wstring& invokeId, const std::wstring& response, const std::function<void()>& settle);
+    bool Complete(const std::wstring& invokeId, const std::wstring& response, const std::function<void()>& settle);
+    void EndConnectionGivenUp(const std::wstring& reference);
+    static std::wstring AbortDocument(const std::wstring& reference);
     std::optional<CRequestRecord> DropPendingRequest(const std::wstring& invokeId);
 
     // These need the lock.
@@ -105,7 +108,7 @@ private:
     bool m_initialized = false;
     ConnectionState m_state = ConnectionState::NotConnected;
     std::wstring m_reference;
-    std::wstring m_lastReference; // of the connection before, whose late abort means nothing
+    std::deque<std::wstring> m_endedReferences; // the last ones, whose late aborts mean nothing
     unsigned m_connectCount = 0;  // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };

@@ -76,7 +76,7 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
 bool CCommunicationProvider::IsAbortOfThisConnection(const std::wstring& reference) const
 {
     if (m_state == ConnectionState::Connecting && m_reference.empty())
-        return reference != m_lastReference;
+        return std::ranges::find(m_endedReferences, reference) == m_endedReferences.end();
     return reference == m_reference;
 }
 
@@ -96,9 +96,21 @@ void CCommunicationProvider::HandleConnectResponse(const std::wstring& invokeId,
 {
     m_parentVersion.Set(version);
     const std::wstring reference = ReadReference(m_status.GetTag(), response);
-    Complete(invokeId, response, [&] {
+    const bool pending = Complete(invokeId, response, [&] {
         SetConnection(reference.empty() ? ConnectionState::NotConnected : ConnectionState::Connected, reference);
     });
+    if (!pending && !reference.empty())
+        EndConnectionGivenUp(reference);
+}
+
+// The answer to a connect that was given up, by a release or an abort, opened a connection that nobody would ever
+// use or end.
+void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
+{
+    if (reference == GetCommunicationReference())
+        return;
+    if (const com::Ptr<IFdtCommunication> parent = m_access.GetCommunication())
+        parent->Abort(com::Bstr(AbortDocument(reference)));
 }
 
 void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)
@@ -125,14 +137,14 @@ void CCommunicationProvider::HandleAnswer(const std::wstring& invokeId, const st
     }
 }
 
-// Settle runs under the lock. An answer to a request that isn't pending is ignored.
-void CCommunicationProvider::Complete(const std::wstring& invokeId, const std::wstring& response,
+// Settle runs under the lock. An answer to a request that isn't pending is ignored, and false.
+bool CCommunicationProvider::Complete(const std::wstring& invokeId, const std::wstring& response,
                                       const std::function<void()>& settle)
 {
     std::unique_lock lock(m_mutex);
     const auto pending = m_pending.find(invokeId);
     if (pending == m_pending.end())
-        return;
+        return false;
     CRequestRecord record = pending->second;
     record.SetResponse(response);
     if (!record.keepPending)
@@ -143,4 +155,5 @@ void CCommunicationProvider::Complete(const std::wstring& invokeId, const std::w
         UpdateDtmState();
     }
     m_waiter.Post(std::move(record));
+    return true;
 }

@@ -158,8 +158,12 @@ void CCommunicationProvider::SendAbortDocument()
     const std::wstring reference = GetCommunicationReference();
     if (reference.empty())
         return;
-    AbortAtParent(m_access.GetCommunication().Get(), L"<?xml version='1.0' ?><FDT>\t<Abort communicationReference='" +
-                                                         xml::Escape(reference) + L"' /></FDT>");
+    AbortAtParent(m_access.GetCommunication().Get(), AbortDocument(reference));
+}
+
+std::wstring CCommunicationProvider::AbortDocument(const std::wstring& reference)
+{
+    return L"<?xml version='1.0' ?><FDT>\t<Abort communicationReference='" + xml::Escape(reference) + L"' /></FDT>";
 }
 
 // The connection ends here first: a job that wakes must not send on it, for the parent would never answer.

@@ -70,7 +70,8 @@ void ScriptedParent::AnswerHeld()
 void ScriptedParent::AbortConnection(const std::wstring& reference)
 {
     m_traffic += 'a';
-    m_held = {};
+    if (reference == m_reference) // the answer that it holds is of that connection
+        m_held = {};
     Ended(reference);
     if (m_child) // nobody has asked for a connection yet
         com::Check(m_child->OnAbort(Bstr(reference)));

@@ -418,6 +418,37 @@ TEST_F(ProfibusHeadDtm, AReleaseWithoutPreparationTellsTheChildrenThatTheirConne
     EXPECT_THAT(child.Aborts(), ElementsAre(child.Reference()));
 }
 
+// A connect that the head gave up may still be answered; the connection that the parent opened for it is ended.
+TEST_F(ProfibusHeadDtm, AConnectionThatTheParentOpensForAConnectGivenUpIsEnded)
+{
+    parent->KeepConnectionsApart();
+    parent->Script({Manner::Silent});
+    const Request connect = child.BeginConnect();
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    dtm.StopCommunication();
+    EXPECT_THAT(child.Await(connect), IsCommunicationError(L"noConnection"));
+    parent->AnswerHeld();
+    EXPECT_TRUE(PumpUntil([&] { return parent->OpenConnections() == 0; }));
+}
+
+// The abort of a connection that ended long ago says nothing about the connect that waits for its answer.
+TEST_F(ProfibusHeadDtm, ALateAbortOfAnEarlierConnectionLeavesAPendingConnectAlone)
+{
+    parent->KeepConnectionsApart();
+    for (int round = 0; round < 2; ++round) {
+        Connect();
+        EXPECT_THAT(child.Disconnect(), IsResponse());
+    }
+    parent->Script({Manner::Silent});
+    const Request connect = child.BeginConnect();
+    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    parent->AbortConnection(L"parent-1");
+    parent->AnswerHeld();
+    EXPECT_THAT(child.Await(connect), IsResponse());
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_EQ(parent->OpenConnections(), 1U);
+}
+
 // A connect under way holds the connection to the parent as a listed connection does.
 TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
 {
