@@ -390,8 +390,11 @@ TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
     for (size_t disturbed = 0, quiet = QuietEvery; tally.Ended() < commands && !HasFatalFailure();) {
         StartRound();
         ASSERT_TRUE(Advance(commands)) << "stuck after " << tally.Ended() << " of " << tally.sent << " commands";
-        for (; disturbed < tally.Ended(); ++disturbed)
+        // Not those that end during a disturbance, or each release, with the commands that end while it waits, would
+        // bring on more of them.
+        for (const size_t ended = tally.Ended(); disturbed < ended; ++disturbed)
             Disturb();
+        disturbed = tally.Ended();
         if (!eachWay && tally.Ended() > commands / 2) { // so that even a brief run has each
             DisturbEachWay();
             eachWay = true;
