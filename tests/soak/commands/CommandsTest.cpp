@@ -161,12 +161,12 @@ protected:
     void ReleaseScriptedHead() { Release(ScriptedHead().name); }
 
     // Those that are behind it wait, and so does a release that waits for their exchange.
-    void HoldWrites(Controller& controller)
+    void HoldWrites(Controller& controller, std::optional<Timeout> time = std::nullopt)
     {
         if (std::ranges::any_of(holds, [&](const Hold& each) { return each.controller == &controller; }))
             return;
         controller.HoldReplies(Service::Write);
-        holds.push_back({&controller, std::chrono::steady_clock::now() + dice.Pick(HoldTimes)});
+        holds.push_back({&controller, std::chrono::steady_clock::now() + time.value_or(dice.Pick(HoldTimes))});
         ++held;
     }
 
@@ -204,14 +204,16 @@ protected:
         DisturbTheScriptedHead();
     }
 
-    // Once each in a brief run.
+    // Once each in a brief run; the first two releases while a write waits for its confirmation.
     void DisturbEachWay()
     {
+        for (Controller* controller : {&profibus, &ethernet}) {
+            HoldWrites(*controller, HoldTimes[1]);
+            Release(controller == &profibus ? "the master" : "Ketlar");
+        }
         for (const std::string_view name : Releasable)
             Release(name);
         ReleaseScriptedHead();
-        HoldWrites(ethernet);
-        HoldWrites(profibus);
     }
 
     // Each abort costs the head's children a new connection to the parent, with its pause.
