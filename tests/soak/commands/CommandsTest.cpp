@@ -13,9 +13,11 @@ namespace {
 constexpr int ChildrenPerHead = 8;
 constexpr int MasterSlot = 2;
 constexpr int HeadAddress = 12;
+// The master's own children: on the head's slot and on another, each with a slave of its own.
+constexpr std::pair<int, int> MasterChildren[] = {{MasterSlot, 20}, {MasterSlot, 21}, {3, 20}, {3, 21}};
 // The children are on the first slot.
 const std::wstring EmptyChannel = ChannelName(2, 0);
-// Holds each PROFIBUS head to its state this often, in ended commands.
+// Holds each DTM to its state this often, in ended commands.
 const size_t QuietEvery = Rounds(150, 500);
 // How long the abort notices of a quiet point may take to arrive.
 constexpr Timeout SettleTime = std::chrono::seconds(1);
@@ -31,13 +33,28 @@ constexpr Fault QuickFaults[] = {
     Fault::FailureStatus, Fault::NotReady,   Fault::BadCheckByte, Fault::CountBelowTwo,
 };
 
-// A PROFIBUS head is Online exactly while one of its children holds a connection; that connection is then its one
-// connection to its parent. A child whose connection has lost its way to the bus is told so.
-struct ProfibusHeadUnderTest {
+// Those whose communication is released at random, besides the scripted head; the second Ostrin stays.
+constexpr std::string_view Releasable[] = {"Ketlar", "the first Ostrin", "the master", "the head below the master"};
+// How long a controller leaves writes unconfirmed: mostly less than a write's time-out, and at length also more.
+const std::vector<Timeout> HoldTimes = {std::chrono::milliseconds(100), std::chrono::milliseconds(800),
+                                        std::chrono::seconds(Rounds(2, 6))};
+
+// A DTM is Online exactly while one of its children holds a connection, be it through a PROFIBUS head below it. A
+// PROFIBUS head's is then its one connection to its parent. A child whose connection has lost its way to the bus is
+// told so.
+struct DtmUnderTest {
     std::string name;
     Dtm& dtm;
-    size_t firstChild;
-    ScriptedParent* parent; // none below the master, whose connections can't be seen from here
+    size_t firstChild, children;
+    std::function<void()> linkAgain;
+    ScriptedParent* parent = nullptr;     // only there can its connections be seen from here
+    std::optional<size_t> headBelow = {}; // among those under test
+};
+
+// A controller that doesn't confirm writes until the time has come.
+struct Hold {
+    Controller* controller;
+    std::chrono::steady_clock::time_point until;
 };
 
 struct ScanUnderWay {
@@ -49,8 +66,9 @@ struct ScanTally {
     size_t found = 0, empty = 0, failed = 0;
 };
 
-// 32 children below a plain head, two redundant ones and two PROFIBUS heads: one below the master, one below a
-// scripted parent that aborts at random moments.
+// Eight children below each of Ketlar and two Ostrins, which share redundant heads; four PROFIBUS children of the
+// master, on two slots; and eight below each of two PROFIBUS heads: one below the master, one below a scripted parent
+// that aborts at random moments.
 class Load : public testing::Test {
 protected:
     Load()
@@ -59,19 +77,43 @@ protected:
             each->StopRecording();
         frame.SetRecording(false);
         RemoteHead& redundant = ethernet.AddRedundantHeads(HeadA, HeadB);
-        for (const wchar_t* progId : {prog_id::Ketlar, prog_id::Ostrin, prog_id::Ostrin}) {
-            Link(Add(progId), ethernet);
-            Populate(dtms.back(), redundant);
+        for (const auto& [progId, name] : {std::pair{prog_id::Ketlar, "Ketlar"},
+                                           {prog_id::Ostrin, "the first Ostrin"},
+                                           {prog_id::Ostrin, "the second Ostrin"}}) {
+            Dtm& head = Add(progId);
+            Populate(head, redundant, name, [this, &head] {
+                ethernet.ClearFaults(); // for the connection test, which Ketlar makes only with the first head
+                ethernet.SetHeadDown(HeadA, false);
+                Link(head, ethernet);
+            });
         }
-
-        Dtm& master = Add(prog_id::Brunmak);
-        Link(master, profibus);
-        LinkBelow(Add(prog_id::Halvex), master.Communication(SlotName(MasterSlot)).Get(), HeadAddress);
-        Populate(dtms.back(), profibus.AddProfibusHead(MasterSlot, HeadAddress), "the head below the master");
-
+        AddMaster();
         parent->KeepConnectionsApart();
-        LinkBelow(Add(prog_id::Halvex), parent.Get(), HeadAddress);
-        Populate(dtms.back(), parent->Head(), "the head below the scripted parent", parent.Get());
+        Dtm& head = Add(prog_id::Halvex);
+        Populate(
+            head, parent->Head(), "the head below the scripted parent",
+            [this, &head] { LinkBelow(head, parent.Get(), HeadAddress); }, parent.Get());
+    }
+
+    void AddMaster()
+    {
+        Dtm& master = Add(prog_id::Brunmak);
+        const auto linkMaster = [this, &master] {
+            profibus.ClearFaults();
+            Link(master, profibus);
+        };
+        linkMaster();
+        underTest.push_back({"the master", master, talkers.size(), std::size(MasterChildren), linkMaster, nullptr,
+                             underTest.size() + 1});
+        for (const auto& [slot, address] : MasterChildren) {
+            profibus.AddProfibusSlave(slot, address).Write(Talker::ReadSlot, Talker::ReadIndex, Talker::Record);
+            talkers.push_back(std::make_unique<Talker>(
+                frame, master.Channel(SlotName(slot)),
+                ChildOptions{.protocol = Protocol::Profibus, .address = static_cast<unsigned>(address)}));
+        }
+        Dtm& head = Add(prog_id::Halvex);
+        Populate(head, profibus.AddProfibusHead(MasterSlot, HeadAddress), "the head below the master",
+                 [&master, &head] { LinkBelow(head, master.Communication(SlotName(MasterSlot)).Get(), HeadAddress); });
     }
 
     Dtm& Add(const wchar_t* progId)
@@ -80,43 +122,62 @@ protected:
         return dtms.back();
     }
 
-    void Populate(Dtm& dtm, RemoteHead& head, std::string profibusHead = {}, ScriptedParent* itsParent = nullptr)
+    void Populate(Dtm& dtm, RemoteHead& head, std::string name, const std::function<void()>& link,
+                  ScriptedParent* itsParent = nullptr)
     {
-        if (!profibusHead.empty())
-            profibusHeads.push_back({std::move(profibusHead), dtm, talkers.size(), itsParent});
+        link();
+        underTest.push_back({std::move(name), dtm, talkers.size(), ChildrenPerHead, link, itsParent});
         for (int channel = 0; channel < ChildrenPerHead; ++channel) {
             head.Plug(1, channel, {.deviceId = static_cast<std::uint32_t>(channel)});
-            talkers.push_back(std::make_unique<Talker>(frame, dtm.Channel(ChannelName(1, channel)), channel == 0));
+            talkers.push_back(std::make_unique<Talker>(frame, dtm.Channel(ChannelName(1, channel)),
+                                                       ChildOptions{.ownThread = channel == 0}));
         }
     }
 
-    const ProfibusHeadUnderTest& ScriptedHead() const { return profibusHeads.back(); }
-
-    void ReleaseRedundantHead()
+    const DtmUnderTest& Named(std::string_view name) const
     {
-        ReleaseWhileTalking(*std::next(dtms.begin()), [this](Dtm& head) {
-            ethernet.ClearFaults(); // for the connection test
-            Link(head, ethernet);
-        });
+        return *std::ranges::find(underTest, name, &DtmUnderTest::name);
     }
 
-    void ReleaseScriptedHead()
-    {
-        ReleaseWhileTalking(ScriptedHead().dtm, [this](Dtm& head) { LinkBelow(head, parent.Get(), HeadAddress); });
-    }
+    const DtmUnderTest& ScriptedHead() const { return underTest.back(); }
 
-    // The head's children go on sending while it stops, and it tells them of the connections that end. A redundant
+    // The children of each go on sending while it stops, and it tells them of the connections that end. A redundant
     // head passes its connection test whichever of its two is down.
-    void ReleaseWhileTalking(Dtm& head, const std::function<void(Dtm&)>& linkAgain)
+    void Release(std::string_view name)
     {
-        ASSERT_TRUE(head.PrepareToReleaseCommunication());
+        const DtmUnderTest& released = Named(name);
+        Dtm& dtm = released.dtm;
+        ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
         ASSERT_TRUE(PumpUntil([&] {
             Step(true);
-            return head.WaitUntilPreparedToReleaseCommunication(Timeout(0));
+            return dtm.WaitUntilPreparedToReleaseCommunication(Timeout(0));
         }));
-        ASSERT_TRUE(head.ReleaseCommunication());
-        linkAgain(head);
-        ++released;
+        ASSERT_TRUE(dtm.ReleaseCommunication());
+        EndHolds(); // for the connection test
+        released.linkAgain();
+        ++releases[released.name];
+    }
+
+    void ReleaseScriptedHead() { Release(ScriptedHead().name); }
+
+    // Those that are behind it wait, and so does a release that waits for their exchange.
+    void HoldWrites(Controller& controller, std::optional<Timeout> time = std::nullopt)
+    {
+        if (std::ranges::any_of(holds, [&](const Hold& each) { return each.controller == &controller; }))
+            return;
+        controller.HoldReplies(Service::Write);
+        holds.push_back({&controller, std::chrono::steady_clock::now() + time.value_or(dice.Pick(HoldTimes))});
+        ++held;
+    }
+
+    void EndHolds(bool dueOnly = false)
+    {
+        std::erase_if(holds, [&](const Hold& each) {
+            if (dueOnly && std::chrono::steady_clock::now() < each.until)
+                return false;
+            each.controller->ReleaseReplies();
+            return true;
+        });
     }
 
     void Disturb()
@@ -132,9 +193,27 @@ protected:
             ethernet.SetHeadDown(HeadA, aIsDown);
             ethernet.SetHeadDown(HeadB, !aIsDown);
         }
+        if (dice.OneIn(150))
+            HoldWrites(dice.OneIn(2) ? ethernet : profibus);
         if (dice.OneIn(200))
-            ReleaseRedundantHead();
+            Release(dice.Pick(Releasable));
+        for (const DtmUnderTest& each : underTest) {
+            if (dice.OneIn(50))
+                AbortWhileAnotherComesOrGoes(each);
+        }
         DisturbTheScriptedHead();
+    }
+
+    // Once each in a brief run; the first two releases while a write waits for its confirmation.
+    void DisturbEachWay()
+    {
+        for (Controller* controller : {&profibus, &ethernet}) {
+            HoldWrites(*controller, HoldTimes[1]);
+            Release(controller == &profibus ? "the master" : "Ketlar");
+        }
+        for (const std::string_view name : Releasable)
+            Release(name);
+        ReleaseScriptedHead();
     }
 
     // Each abort costs the head's children a new connection to the parent, with its pause.
@@ -144,21 +223,22 @@ protected:
             parent->Script({dice.Pick(ParentAborts)});
         if (dice.OneIn(300))
             parent->AbortConnection(); // whatever is under way
-        if (dice.OneIn(50))
-            AbortWhileAnotherConnects(ScriptedHead());
         if (dice.OneIn(150))
             BeginScan();
         if (dice.OneIn(600))
             ReleaseScriptedHead();
     }
 
-    void AbortWhileAnotherConnects(const ProfibusHeadUnderTest& head)
+    void AbortWhileAnotherComesOrGoes(const DtmUnderTest& dtm)
     {
-        const auto children = ChildrenOf(head);
-        if (std::ranges::any_of(children, &Talker::IsConnecting)) {
-            for (const auto& child : children) {
-                if (child->IsConnected())
-                    return child->Abort(tally);
+        const auto children = ChildrenOf(dtm);
+        const bool comes = std::ranges::any_of(children, &Talker::IsConnecting);
+        if (!comes && !std::ranges::any_of(children, &Talker::IsDisconnecting))
+            return;
+        for (const auto& child : children) {
+            if (child->IsConnected() && !child->IsDisconnecting()) {
+                ++abortsMeeting[comes ? "a connect" : "a disconnect"];
+                return child->Abort(tally);
             }
         }
     }
@@ -196,6 +276,7 @@ protected:
             talker->Step(tally, dice, sendMore);
         if (parent->IsHolding() && dice.OneIn(8))
             dice.OneIn(2) ? parent->AnswerHeld() : parent->AbortConnection();
+        EndHolds(true);
         TakeScanAnswer();
     }
 
@@ -209,7 +290,7 @@ protected:
         });
     }
 
-    // Lets every request end, and then holds each PROFIBUS head to its rule. A head that keeps a request for ever is
+    // Lets every request end, and then holds each DTM to its rule. A head that keeps a request for ever is
     // released, so that the run goes on to find more.
     void Quieten()
     {
@@ -219,16 +300,19 @@ protected:
             ASSERT_TRUE(PumpUntil([&] { return Step(false), IsQuiet(); }))
                 << "even after a release, a request never ended:" << Waiting() << Unfinished();
         }
-        for (const ProfibusHeadUnderTest& head : profibusHeads) {
+        for (const DtmUnderTest& dtm : underTest) {
             std::string disagreement;
-            if (!PumpUntil([&] { return Step(false), (disagreement = Disagreement(head)).empty(); }, SettleTime))
-                Found(head.name + "'s state disagrees with its connections", disagreement);
+            if (!PumpUntil([&] { return Step(false), (disagreement = Disagreement(dtm)).empty(); }, SettleTime))
+                Found(dtm.name + "'s state disagrees with its connections", disagreement);
         }
         parent->TakeTraffic();
         ++quietPoints;
     }
 
-    bool IsQuiet() const { return std::ranges::all_of(talkers, &Talker::IsIdle) && !scan && !parent->IsHolding(); }
+    bool IsQuiet() const
+    {
+        return std::ranges::all_of(talkers, &Talker::IsIdle) && !scan && !parent->IsHolding() && holds.empty();
+    }
 
     std::string Unfinished() const
     {
@@ -244,28 +328,34 @@ protected:
             ADD_FAILURE() << kind << " (at quiet point " << quietPoints << "): " << details;
     }
 
-    std::span<const std::unique_ptr<Talker>> ChildrenOf(const ProfibusHeadUnderTest& head) const
+    std::span<const std::unique_ptr<Talker>> ChildrenOf(const DtmUnderTest& dtm) const
     {
-        return std::span(talkers).subspan(head.firstChild, ChildrenPerHead);
+        return std::span(talkers).subspan(dtm.firstChild, dtm.children);
     }
 
-    std::string Disagreement(const ProfibusHeadUnderTest& head) const
+    bool IsHeld(const DtmUnderTest& dtm) const
     {
-        const auto children = ChildrenOf(head);
-        const bool held = std::ranges::any_of(children, &Talker::IsConnected);
-        const std::wstring state = head.dtm.State();
+        return std::ranges::any_of(ChildrenOf(dtm), &Talker::IsConnected) ||
+               (dtm.headBelow && IsHeld(underTest[*dtm.headBelow]));
+    }
+
+    std::string Disagreement(const DtmUnderTest& dtm) const
+    {
+        const bool held = IsHeld(dtm);
+        const std::wstring state = dtm.dtm.State();
         const bool agrees = state == (held ? L"Online" : L"CommunicationSet") &&
-                            (!head.parent || head.parent->OpenConnections() == (held ? 1U : 0U));
+                            (!dtm.parent || dtm.parent->OpenConnections() == (held ? 1U : 0U));
         if (agrees)
             return {};
         std::ostringstream text;
-        text << head.name << " is " << testing::PrintToString(state) << " with ";
-        if (head.parent)
-            text << head.parent->OpenConnections() << " connections to its parent (traffic " << parent->Traffic()
-                 << ")";
-        else
-            text << "its parent's connections unseen";
-        text << ", and its children are:" << Waiting(head.firstChild, ChildrenPerHead, true);
+        text << dtm.name << " is " << testing::PrintToString(state);
+        if (dtm.parent)
+            text << " with " << dtm.parent->OpenConnections() << " connections to its parent (traffic "
+                 << parent->Traffic() << ")";
+        text << ", and its children are:" << Waiting(dtm.firstChild, dtm.children, true);
+        if (dtm.headBelow)
+            text << "\nand below " << underTest[*dtm.headBelow].name << ":"
+                 << Waiting(underTest[*dtm.headBelow].firstChild, ChildrenPerHead, true);
         return text.str();
     }
 
@@ -282,27 +372,35 @@ protected:
     Dice dice;
     Tally tally;
     ScanTally scans;
-    size_t released = 0, quietPoints = 0;
+    size_t held = 0, quietPoints = 0;
+    std::map<std::string, size_t> releases, abortsMeeting;
     Controller ethernet, profibus;
     Frame frame;
     const com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
     std::list<Dtm> dtms;
-    std::vector<ProfibusHeadUnderTest> profibusHeads;
+    std::vector<DtmUnderTest> underTest;
     std::vector<std::unique_ptr<Talker>> talkers;
     std::optional<ScanUnderWay> scan;
+    std::vector<Hold> holds;
     std::map<std::string, size_t> faults;
 };
 
 TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
 {
     const size_t commands = Rounds(600, 100'000);
+    bool eachWay = false;
     for (size_t disturbed = 0, quiet = QuietEvery; tally.Ended() < commands && !HasFatalFailure();) {
         StartRound();
         ASSERT_TRUE(Advance(commands)) << "stuck after " << tally.Ended() << " of " << tally.sent << " commands";
-        for (; disturbed < tally.Ended(); ++disturbed)
+        // Not those that end during a disturbance, or each release, with the commands that end while it waits, would
+        // bring on more of them.
+        for (const size_t ended = tally.Ended(); disturbed < ended; ++disturbed)
             Disturb();
-        if (released == 0 && tally.Ended() > commands / 2) // so that even a brief run has one
-            ReleaseRedundantHead();
+        disturbed = tally.Ended();
+        if (!eachWay && tally.Ended() > commands / 2) { // so that even a brief run has each
+            DisturbEachWay();
+            eachWay = true;
+        }
         if (tally.Ended() >= quiet) {
             Quieten();
             quiet = tally.Ended() + QuietEvery;
@@ -320,12 +418,13 @@ TEST_F(Load, EachCommandEndsOnceAndNeverInAWrongValue)
     EXPECT_GT(tally.failed, 0U);
     EXPECT_GT(tally.aborted, 0U);
     EXPECT_GT(tally.refusedAfterDisconnect, 0U);
-    EXPECT_GT(released, 0U);
+    EXPECT_GT(held, 0U);
     std::cout << tally.sent << " commands: " << tally.right << " right values, " << tally.failed
               << " communication errors, " << tally.aborted << " aborted; " << tally.refusedAfterDisconnect
-              << " refused after their disconnect; " << released << " releases of a head; " << quietPoints
-              << " quiet points; scans: " << scans.found << " found, " << scans.empty << " empty, " << scans.failed
-              << " failed\n";
+              << " refused after their disconnect; releases " << testing::PrintToString(releases)
+              << "; aborts that met " << testing::PrintToString(abortsMeeting) << "; " << held
+              << " times writes unconfirmed; " << quietPoints << " quiet points; scans: " << scans.found << " found, "
+              << scans.empty << " empty, " << scans.failed << " failed\n";
 }
 
 } // namespace

@@ -32,9 +32,11 @@ void Talker::Abort(Tally& tally)
     LoseConnection(tally);
 }
 
-bool Talker::IsConnecting() const
+const Bytes Talker::Record{0x5A, 0x01};
+
+bool Talker::Awaits(Kind kind) const
 {
-    return std::ranges::count(m_pending, Kind::Connect, &Pending::kind) > 0;
+    return std::ranges::count(m_pending, kind, &Pending::kind) > 0;
 }
 
 std::string Talker::Describe() const
@@ -67,7 +69,8 @@ void Talker::Send(Tally& tally, Dice& dice)
 
 void Talker::SendLateCommand(Tally& tally)
 {
-    const Request late = m_child.BeginCommand(hart_command::Echo);
+    const Request late = m_protocol == Protocol::Hart ? m_child.BeginCommand(hart_command::Echo)
+                                                      : m_child.BeginRead(ReadSlot, ReadIndex);
     EXPECT_FALSE(late.accepted) << "a command after its own disconnect";
     if (!Begin(Kind::Command, late))
         ++tally.refusedAfterDisconnect;
@@ -77,12 +80,26 @@ void Talker::SendCommand(Tally& tally)
 {
     const std::string number = std::to_string(tally.sent);
     const Bytes data(number.begin(), number.end());
-    if (Begin(Kind::Command, m_child.BeginCommand(hart_command::Echo, data), data))
+    std::optional<Bytes> expected;
+    if (Begin(Kind::Command, BeginCommand(data, expected), expected))
         ++tally.sent;
 }
 
+// A write is answered with no data, which leaves nothing to compare.
+Request Talker::BeginCommand(const Bytes& number, std::optional<Bytes>& expected)
+{
+    if (m_protocol == Protocol::Hart) {
+        expected = number;
+        return m_child.BeginCommand(hart_command::Echo, number);
+    }
+    if (number.back() % 2 != 0)
+        return m_child.BeginWrite(ReadSlot, ReadIndex + 1, number);
+    expected = Record;
+    return m_child.BeginRead(ReadSlot, ReadIndex);
+}
+
 // A request may be refused while its head is between two connections to the master, or being released.
-bool Talker::Begin(Kind kind, const Request& request, Bytes data)
+bool Talker::Begin(Kind kind, const Request& request, std::optional<Bytes> data)
 {
     if (request.accepted)
         m_pending.push_back({kind, request, std::move(data)});
@@ -96,8 +113,8 @@ void Talker::Take(const Pending& pending, const Answer& answer, Tally& tally)
     case Kind::Connect: m_connected = answer.Ok(); break;
     case Kind::Disconnect: m_connected = false; break;
     case Kind::Command:
-        if (answer.Ok()) {
-            EXPECT_THAT(answer, CarriesData(pending.data));
+        if (answer.Ok() && pending.data) {
+            EXPECT_THAT(answer, CarriesData(*pending.data));
         }
         ++(answer.Ok() ? tally.right : tally.failed);
         break;
