@@ -2,6 +2,8 @@
 
 #include "dtmbaselibrary/foundation/CatchSequence.h"
 
+#include <algorithm>
+
 void CCommunicationProvider::Initialize(const std::shared_ptr<void>& owner)
 {
     RethrowErrors("CCommunicationProvider::Initialize", [&] {
@@ -22,12 +24,18 @@ void CCommunicationProvider::Terminate()
     }
     LogErrors(m_status.GetTag(), "", [this] { SendAbortDocument(); });
     m_waiter.SetEnabled(false);
+    bool connectGivenUp = false;
     {
         // A connect that the parent has left unanswered would keep the DTM from releasing its communication.
         const std::scoped_lock lock(m_mutex);
+        connectGivenUp = std::ranges::any_of(
+            m_pending, [](const auto& entry) { return entry.second.kind == CRequestRecord::Kind::Connect; });
         m_pending.clear();
         SetConnection(ConnectionState::NotConnected);
     }
+    // Its answer may still come, when the DTM no longer knows its parent, and open a connection to be ended then.
+    if (connectGivenUp)
+        LogErrors(m_status.GetTag(), "", [this] { m_parentOfConnectGivenUp.Reset(m_access.GetCommunication().Get()); });
     m_waiter.ClearQueue();
     UpdateDtmState();
     DetachFromThread();

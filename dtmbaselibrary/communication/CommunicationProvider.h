@@ -6,6 +6,7 @@
 #include "dtmbaselibrary/contracts/IDTMStatus.h"
 #include "dtmbaselibrary/contracts/IFdtInterfaceAccess.h"
 #include "dtmbaselibrary/documents/SchemaVersion.h"
+#include "dtmbaselibrary/foundation/GIT.h"
 #include "dtmbaselibrary/foundation/Guarded.h"
 #include "dtmbaselibrary/foundation/Location.h"
 
@@ -109,6 +110,7 @@ private:
     ConnectionState m_state = ConnectionState::NotConnected;
     std::wstring m_reference;
     std::deque<std::wstring> m_endedReferences; // the last ones, whose late aborts mean nothing
+    CGlobalInterface<IFdtCommunication> m_parentOfConnectGivenUp; // by a release, until its answer comes
     unsigned m_connectCount = 0;  // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };

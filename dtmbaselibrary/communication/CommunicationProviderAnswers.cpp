@@ -109,7 +109,11 @@ void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
 {
     if (reference == GetCommunicationReference())
         return;
-    if (const com::Ptr<IFdtCommunication> parent = m_access.GetCommunication())
+    com::Ptr<IFdtCommunication> parent = m_access.GetCommunication();
+    if (!parent)
+        parent = m_parentOfConnectGivenUp.Get();
+    m_parentOfConnectGivenUp.Reset();
+    if (parent)
         parent->Abort(com::Bstr(AbortDocument(reference)));
 }
 
