@@ -109,8 +109,8 @@ private:
     bool m_initialized = false;
     ConnectionState m_state = ConnectionState::NotConnected;
     std::wstring m_reference;
-    std::deque<std::wstring> m_endedReferences; // the last ones, whose late aborts mean nothing
+    std::deque<std::wstring> m_endedReferences;                   // the last ones, whose late aborts mean nothing
     CGlobalInterface<IFdtCommunication> m_parentOfConnectGivenUp; // by a release, until its answer comes
-    unsigned m_connectCount = 0;  // tells one connection from the next
+    unsigned m_connectCount = 0;                                  // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };
