@@ -25,6 +25,13 @@ public:
         return m_status != nullptr;
     }
 
+    // Logs what the work throws under the DTM's tag, also once the handler is gone.
+    template <class Work>
+    void Guard(const Work& work) const
+    {
+        LogErrors([this] { return Get(); }, "", work);
+    }
+
     void Withdraw() noexcept
     {
         const std::scoped_lock lock(m_mutex);
@@ -89,7 +96,7 @@ void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
         if (tag->HandlerLives())
             handler->FinishHere(job);
         else
-            LogErrors([&] { return tag->Get(); }, "", [&] { job->Finish(); });
+            tag->Guard([&] { job->Finish(); });
     });
 }
 
@@ -216,21 +223,19 @@ void CJobHandlerBase::HandOver(const std::shared_ptr<IJob>& job)
 void CJobHandlerBase::ExecuteHere(const std::shared_ptr<IJob>& job)
 {
     const std::shared_ptr<TagSource> tag = m_tagSource;
-    const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
     const unsigned stops = m_stopsOnWorker;
     BeginJob(job);
-    guarded([&] { job->Execute(); });
+    tag->Guard([&] { job->Execute(); });
     if (tag->HandlerLives())
-        guarded([&] { EndJob(stops); });
+        tag->Guard([&] { EndJob(stops); });
 }
 
 void CJobHandlerBase::FinishHere(const std::shared_ptr<IJob>& job)
 {
     const std::shared_ptr<TagSource> tag = m_tagSource;
-    const auto guarded = [&](const auto& work) { LogErrors([&] { return tag->Get(); }, "", work); };
-    guarded([&] { job->Finish(); });
+    tag->Guard([&] { job->Finish(); });
     if (tag->HandlerLives())
-        guarded([&] { AfterFinish(*job); });
+        tag->Guard([&] { AfterFinish(*job); });
 }
 
 void CJobHandlerBase::BeginJob(const std::shared_ptr<IJob>& job)

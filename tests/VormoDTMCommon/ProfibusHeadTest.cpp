@@ -58,12 +58,18 @@ protected:
         return states;
     }
 
-    Request HoldACommand()
+    // Returns once the parent holds the answer to the first request that the begun one sends it.
+    Request Hold(const std::function<Request()>& begin)
     {
         parent->Script({Manner::Silent});
-        const Request request = child.BeginCommand(hart_command::Echo, Data);
+        const Request request = begin();
         EXPECT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
         return request;
+    }
+
+    Request HoldACommand()
+    {
+        return Hold([&] { return child.BeginCommand(hart_command::Echo, Data); });
     }
 
     com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
@@ -290,9 +296,7 @@ TEST_F(ProfibusHeadDtm, AnAbortBetweenTwoAttemptsLeavesNoConnectionBehind)
 
 TEST_F(ProfibusHeadDtm, IsReleasedAndLinkedAgainWhileItsParentStaysSilent)
 {
-    parent->Script({Manner::Silent});
-    const Request connect = child.BeginConnect();
-    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    const Request connect = Hold([&] { return child.BeginConnect(); });
     dtm.StopCommunication();
     EXPECT_THAT(child.Await(connect), IsCommunicationError(L"noConnection"));
     parent->AnswerHeld();
@@ -422,9 +426,7 @@ TEST_F(ProfibusHeadDtm, AReleaseWithoutPreparationTellsTheChildrenThatTheirConne
 TEST_F(ProfibusHeadDtm, AConnectionThatTheParentOpensForAConnectGivenUpIsEnded)
 {
     parent->KeepConnectionsApart();
-    parent->Script({Manner::Silent});
-    const Request connect = child.BeginConnect();
-    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    const Request connect = Hold([&] { return child.BeginConnect(); });
     dtm.StopCommunication();
     EXPECT_THAT(child.Await(connect), IsCommunicationError(L"noConnection"));
     parent->AnswerHeld();
@@ -439,9 +441,7 @@ TEST_F(ProfibusHeadDtm, ALateAbortOfAnEarlierConnectionLeavesAPendingConnectAlon
         Connect();
         EXPECT_THAT(child.Disconnect(), IsResponse());
     }
-    parent->Script({Manner::Silent});
-    const Request connect = child.BeginConnect();
-    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    const Request connect = Hold([&] { return child.BeginConnect(); });
     parent->AbortConnection(L"parent-1");
     parent->AnswerHeld();
     EXPECT_THAT(child.Await(connect), IsResponse());
@@ -453,9 +453,7 @@ TEST_F(ProfibusHeadDtm, ALateAbortOfAnEarlierConnectionLeavesAPendingConnectAlon
 TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
 {
     Connect();
-    parent->Script({Manner::Silent});
-    const Request connect = sibling.BeginConnect();
-    ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+    const Request connect = Hold([&] { return sibling.BeginConnect(); });
     child.Abort();
     EXPECT_EQ(dtm.State(), L"Online");
     parent->AnswerHeld();
