@@ -115,18 +115,19 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
 
 // The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
 // whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
-// for the parent on a connection that nobody holds any more, so an abort can't wait for it.
+// for the parent on a connection that nobody holds any more, so an abort, or a decision after a job that an abort's
+// thread makes, can't wait for it.
 // The DTM's state follows the connection to the parent. The connection goes first, so that a connect that comes
 // meanwhile, even one that the frame waits for while it hears of the end, makes a new one.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
     if (used)
         return;
-    if (ending == Ending::Disconnect && !m_driver.GetCommunicationReference().empty() && TryDisconnect())
+    if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty() &&
+        TryDisconnect())
         return;
     m_driver.SendAbortDocument();
-    if (!m_driver.HoldsConnection()) // and nothing to do when the state already follows it
-        GoOffline(GetDTMStatus());
+    m_driver.UpdateDtmState();
 }
 
 bool CJobHandler::TryDisconnect()

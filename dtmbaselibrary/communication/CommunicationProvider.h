@@ -51,6 +51,8 @@ public:
     void SequenceStart() const;
     void SequenceEnd() const;
 
+    // Brings the DTM's state in line with the connection. Not with the lock held.
+    void UpdateDtmState(const std::wstring& reason = {});
     bool IsOnline() const;
     ConnectionState GetConnectionState() const;
     std::wstring GetCommunicationReference() const;
@@ -93,8 +95,7 @@ private:
     void UndoDisconnect();
     void AbortPendingRequests();
 
-    // These must not have it.
-    void UpdateDtmState(const std::wstring& reason = {});
+    // This must not have it.
     DtmState GetDueDtmState() const;
 
     IDTMStatus& m_status;

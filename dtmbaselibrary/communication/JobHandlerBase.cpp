@@ -282,24 +282,24 @@ void CJobHandlerBase::AfterFinish(IJob& job)
 
 // One decision at a time, and nobody waits for it: the device's part calls the frame and the parent, which may call
 // back or wait for the very thread that would wait here. A decision asked for meanwhile is made again afterwards, by
-// the thread that was deciding.
+// the thread that was deciding, as one after a job if either was: an abort's decision may have come before a connect.
 void CJobHandlerBase::Settle(Ending ending)
 {
-    for (bool again = true; again;) {
+    for (std::optional<Ending> next = ending; next;) {
         bool used = false;
         {
             const std::scoped_lock lock(m_settleMutex);
             if (m_settling) {
-                m_settleAgain = true;
+                m_settleAgain = m_settleAgain == Ending::Disconnect ? Ending::Disconnect : *next;
                 return;
             }
             m_settling = true;
             used = m_connections.GetCount() > 0 || (m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus());
         }
-        Guarded([&] { SettleWayToTheBus(used, ending); });
+        Guarded([&] { SettleWayToTheBus(used, *next); });
         const std::scoped_lock lock(m_settleMutex);
         m_settling = false;
-        again = std::exchange(m_settleAgain, false);
+        next = std::exchange(m_settleAgain, std::nullopt);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "dtmbaselibrary/foundation/WorkerQueue.h"
 
 #include <mutex>
+#include <optional>
 
 // Turns the requests on a DTM's channels into jobs. One worker executes them against the device, one after another; a
 // second delivers their answers, so that a slow requester never holds up the bus. A device derives its own handler.
@@ -70,8 +71,12 @@ protected:
 
     // The device's part of the online rule, after every job and every abort, whichever comes first. Used is true while
     // a child holds a connection, or a connect or a scan is under way. It runs once at a time, with no lock held, and
-    // no job waits for it; the answers of a job wait until it has run after that job.
+    // no job waits for it; the answers of a job wait until it has run after that job, or until the thread that runs it
+    // meanwhile has been asked to run it again.
     virtual void SettleWayToTheBus(bool /*used*/, Ending /*ending*/) {}
+    // Only the execute worker may wait for the device or the parent there: the decision after a job may be made on
+    // the thread of an abort.
+    bool IsCalledByExecuteWorker() const { return m_executeQueue.IsCalledByWorker(); }
 
 private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
@@ -119,5 +124,5 @@ private:
     std::mutex m_settleMutex;
     std::shared_ptr<IJob> m_jobUnderWay;
     bool m_settling = false;
-    bool m_settleAgain = false;
+    std::optional<Ending> m_settleAgain;
 };

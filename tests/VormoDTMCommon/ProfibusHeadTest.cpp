@@ -384,6 +384,29 @@ TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
     EXPECT_THAT(sibling.Aborts(), IsEmpty());
 }
 
+// There the decision after the newcomer's disconnect is made on the frame's thread, which must not wait for the
+// parent: it ends the connection with an abort.
+TEST_F(ProfibusHeadDtm, AChildThatComesAndGoesWhileTheFrameHearsOfTheLastAbortLeavesNoConnectionToTheParent)
+{
+    Connect();
+    bool came = false;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (came || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+            return;
+        came = true;
+        EXPECT_THAT(sibling.Connect(), IsResponse());
+        parent->Script({Manner::Silent});
+        EXPECT_THAT(sibling.Disconnect(), IsResponse());
+    });
+    child.Abort();
+    frame.Behave();
+    ASSERT_TRUE(came);
+    EXPECT_EQ(parent->TakeTraffic(), "ACWRA");
+    EXPECT_FALSE(parent->IsHolding());
+    EXPECT_EQ(parent->OpenConnections(), 0U);
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
 TEST_F(ProfibusHeadDtm, AnAbortBeforeTheConnectIsAnsweredEndsTheConnect)
 {
     parent->Script({Manner::Abort});

@@ -116,6 +116,30 @@ TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
     }
 }
 
+// The frame may connect a child as soon as it hears that the DTM goes offline, and wait there for the answer.
+TEST_P(OnlineRule, ANewcomerThatConnectsWhileTheFrameHearsOfTheLastAbortFindsTheDtmOnline)
+{
+    ChildDtm other = NewChild(false);
+    ChildDtm newcomer = NewChild(false);
+    ASSERT_THAT(other.Connect(), IsResponse());
+    std::optional<Answer> connect;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        const std::wstring state = ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine");
+        if (connect || (state != L"goingOffline" && state != L"communicationSet"))
+            return;
+        connect = newcomer.Connect();
+    });
+    other.Abort();
+    frame.Behave();
+    ASSERT_TRUE(connect);
+    ASSERT_THAT(*connect, IsResponse());
+    ExpectState(true);
+    EXPECT_THAT(GetParam().request(newcomer), IsResponse());
+    ExpectState(true);
+    EXPECT_THAT(newcomer.Disconnect(), IsResponse());
+    ExpectState(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(, OnlineRule,
                          testing::Values(Kind{prog_id::Ketlar, ChannelName(5, 3), {}, HartCommand},
                                          Kind{prog_id::Brunmak,
