@@ -32,6 +32,7 @@ HartOverProfibusDriver::HartOverProfibusDriver(IDTMStatus& status, IFdtInterface
 std::optional<HartReply> HartOverProfibusDriver::SendCommand(const ChannelAddress& channel, ByteSpan hartFrame)
 {
     const DPV1Record record{channel.slot, channel.channel};
+    m_lostTheWay = false;
     Connect();
     if (!m_dpv1.IsConnected() || !HartWrite(record, hartFrame))
         return std::nullopt;
@@ -102,7 +103,7 @@ std::optional<Bytes> HartOverProfibusDriver::HartRead(DPV1Record record)
 }
 
 bool HartOverProfibusDriver::Try(const CLocation& location, const std::wstring& activity,
-                                 const std::function<void()>& work) const
+                                 const std::function<void()>& work)
 {
     std::wstring message;
     try {
@@ -115,6 +116,7 @@ bool HartOverProfibusDriver::Try(const CLocation& location, const std::wstring& 
         message = L"Unknown error when " + activity + L"!";
     }
     GetLogger().Log(LogLevel::Error, m_status.GetTag(), location, message);
+    m_lostTheWay = true;
     return false;
 }
 

@@ -16,6 +16,9 @@ public:
 
     // No value when the head gave no whole reply; why is in the log.
     std::optional<HartReply> SendCommand(const ChannelAddress& channel, ByteSpan hartFrame);
+    // Whether the last command failed on its way to the head, for a request to the parent failed, rather than in the
+    // head or the instrument.
+    bool LostTheWay() const { return m_lostTheWay; }
 
     bool IsConnected() const { return m_dpv1.IsConnected(); }
     // Whether the connection to the parent stands, whatever the DTM's state.
@@ -32,12 +35,13 @@ private:
     void Connect();
     bool HartWrite(DPV1Record record, ByteSpan hartFrame);
     std::optional<Bytes> HartRead(DPV1Record record);
-    bool Try(const CLocation& location, const std::wstring& activity, const std::function<void()>& work) const;
+    bool Try(const CLocation& location, const std::wstring& activity, const std::function<void()>& work);
 
     IDTMStatus& m_status;
     const CMasterSlaveBusInfo& m_busInformation;
     IClock& m_clock;
     CDPV1AccessSynchron m_dpv1{*this};
+    bool m_lostTheWay = false;
 };
 
 } // namespace profibus_head

@@ -72,7 +72,7 @@ class CCommJobScan final : public Driven<CHartJobScan> {
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
         std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
-        if (!instrument && !Driver().HoldsConnection())
+        if (!instrument && (Driver().LostTheWay() || !Driver().HoldsConnection()))
             ThrowCommunicationError("CCommJobScan::DoExecute", CommunicationError::NoConnection, GetEnvironment());
         return instrument;
     }

@@ -489,20 +489,22 @@ TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
 }
 
-// A scan that lost its way to the bus has failed; only an instrument that doesn't answer is no device.
+// A scan that lost its way to the bus has failed, also when the connection to the parent still stands; only an
+// instrument that doesn't answer is no device.
 TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
 {
-    const std::initializer_list<Manner> scripts[] = {
-        {Manner::Sound, Manner::Sound, Manner::Sound, Manner::Abort},
-        {Manner::Sound, Manner::Sound, Manner::Sound, Manner::Sound, Manner::Abort},
-    };
-    for (const auto& script : scripts) {
-        SCOPED_TRACE(script.size());
-        parent->Script(script);
-        EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
-        EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
-        frame.ClearCalls();
-        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    for (const Manner fault : {Manner::Abort, Manner::Refuse, Manner::Fail, Manner::ErrorCode,
+                               Manner::CommunicationError, Manner::Rubbish}) {
+        for (const int request : {4, 5}) { // the identify's write, and its read
+            SCOPED_TRACE(testing::Message() << "manner " << static_cast<int>(fault) << " on request " << request);
+            for (int sound = 1; sound < request; ++sound)
+                parent->Script({Manner::Sound});
+            parent->Script({fault});
+            EXPECT_EQ(dtm.Scan(ChannelName(5, 3)), L"");
+            EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel scan operation failed"));
+            frame.ClearCalls();
+            EXPECT_EQ(dtm.State(), L"CommunicationSet");
+        }
     }
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
 }
