@@ -198,6 +198,30 @@ TEST_F(Head, AScanCutOffByTheControllerFails)
     EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
 }
 
+// The frame's thread, deciding after the last abort, decides again for the jobs that the frame ran meanwhile. A scan
+// may be under way by then, and no child holds a connection.
+TEST_F(Head, StaysOfflineForAScanThatBeginsWhileTheFrameHearsOfTheLastAbort)
+{
+    ChildDtm newcomer{frame};
+    newcomer.SetCommunication(dtm.Communication(Channel).Get());
+    ASSERT_THAT(child.Connect(), IsResponse());
+    std::optional<std::wstring> scan;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (scan || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+            return;
+        EXPECT_THAT(newcomer.Connect(), IsResponse());
+        EXPECT_THAT(newcomer.Disconnect(), IsResponse());
+        scan = Hold([&] { return dtm.BeginScan(Channel); });
+    });
+    child.Abort();
+    frame.Behave();
+    ASSERT_TRUE(scan && *scan != L"");
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    controller.ReleaseReplies();
+    EXPECT_TRUE(frame.WaitForScan(*scan));
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
 class HeadInFdt12 : public Head {
 protected:
     HeadInFdt12() : Head(prog_id::Ostrin, FdtVersion::Fdt12) {}
