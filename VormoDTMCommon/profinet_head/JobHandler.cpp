@@ -60,6 +60,9 @@ class CCommJobTransaction final : public Driven<CHartJobTransaction> {
 class CCommJobScan final : public Driven<CHartJobScan> {
     using CDrivenJob::CDrivenJob;
 
+    // The head is online for its children's connections alone: a scan needs no state of it.
+    bool HoldsTheWayToTheBus() const override { return false; }
+
     bool TestConnection(const ChannelAddress& channel) override
     {
         TraceScan(GetEnvironment(), "CCommJobScan::DoExecute", L"############### CCommJobScan::DoExecute", channel);
