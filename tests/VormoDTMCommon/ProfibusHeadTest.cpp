@@ -509,6 +509,18 @@ TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
 }
 
+// The head's last answer tells the scan all that it needs: an abort right after it changes nothing.
+TEST_F(ProfibusHeadDtm, AScanWhoseParentAbortsRightAfterTheHeadsLastAnswerTellsWhatTheHeadSaid)
+{
+    const auto script = {Manner::Sound, Manner::Sound, Manner::Sound, Manner::Sound, Manner::AnswerThenAbort};
+    parent->Script(script);
+    EXPECT_THAT(dtm.Scan(ChannelName(5, 4)).value(), HasText(L"no device to add"));
+    EXPECT_EQ(parent->TakeTraffic(), "CDCWRa");
+    parent->Script(script);
+    EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
+    EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+}
+
 TEST_F(ProfibusHeadDtm, AScanDuringWhichTheDtmIsReleasedFails)
 {
     parent->Script({Manner::Sound, Manner::Sound, Manner::Sound, Manner::Silent});
