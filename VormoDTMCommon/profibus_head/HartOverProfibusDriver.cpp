@@ -34,7 +34,11 @@ std::optional<HartReply> HartOverProfibusDriver::SendCommand(const ChannelAddres
     const DPV1Record record{channel.slot, channel.channel};
     m_lostTheWay = false;
     Connect();
-    if (!m_dpv1.IsConnected() || !HartWrite(record, hartFrame))
+    if (!m_dpv1.IsConnected()) {
+        m_lostTheWay = true;
+        return std::nullopt;
+    }
+    if (!HartWrite(record, hartFrame))
         return std::nullopt;
     const std::optional<Bytes> answer = HartRead(record);
     return answer && answer->size() > HeaderSize ? ParseHartReply(ByteSpan(*answer).subspan(HeaderSize)) : std::nullopt;

@@ -16,8 +16,8 @@ public:
 
     // No value when the head gave no whole reply; why is in the log.
     std::optional<HartReply> SendCommand(const ChannelAddress& channel, ByteSpan hartFrame);
-    // Whether the last command failed on its way to the head, for a request to the parent failed, rather than in the
-    // head or the instrument.
+    // Whether the last command failed on its way to the head, for want of a connection to the parent or since a request
+    // to it failed, rather than in the head or the instrument.
     bool LostTheWay() const { return m_lostTheWay; }
 
     bool IsConnected() const { return m_dpv1.IsConnected(); }

@@ -68,11 +68,12 @@ class CCommJobScan final : public Driven<CHartJobScan> {
 
     bool TestConnection(const ChannelAddress&) override { return Driver().TestConnection(); }
 
-    // An instrument that doesn't answer is no device; a scan that lost its way to the bus has failed.
+    // An instrument that doesn't answer is no device; a scan that lost its way to the bus has failed. Once the head
+    // has answered, the connection to the parent may end: the answer stands.
     std::optional<HartIdentity> Identify(const ChannelAddress& channel) override
     {
         std::optional<HartIdentity> instrument = IdentifyInstrument(Driver(), channel);
-        if (!instrument && (Driver().LostTheWay() || !Driver().HoldsConnection()))
+        if (!instrument && Driver().LostTheWay())
             ThrowCommunicationError("CCommJobScan::DoExecute", CommunicationError::NoConnection, GetEnvironment());
         return instrument;
     }
