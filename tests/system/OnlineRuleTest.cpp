@@ -140,6 +140,34 @@ TEST_P(OnlineRule, ANewcomerThatConnectsWhileTheFrameHearsOfTheLastAbortFindsThe
     ExpectState(false);
 }
 
+// A connect under way holds no connection yet. The frame's thread, deciding again after the last abort for the jobs
+// that the frame ran meanwhile, leaves the DTM offline while one runs that is to fail.
+TEST_P(OnlineRule, AConnectThatIsToFailLeavesTheDtmOfflineWhenTheLastAbortsDecisionIsMadeAgain)
+{
+    ChildDtm other = NewChild(false);
+    ChildDtm newcomer = NewChild(false);
+    ChildDtm stranger = NewChild(false);
+    ASSERT_THAT(other.Connect(), IsResponse());
+    std::optional<Request> connect;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        const std::wstring state = ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine");
+        if (connect || state != L"communicationSet")
+            return;
+        EXPECT_THAT(newcomer.Connect(), IsResponse());
+        EXPECT_THAT(newcomer.Disconnect(), IsResponse());
+        controller.FailNext(Fault::Silent);
+        controller.ClearRequests();
+        connect = stranger.BeginConnect();
+        EXPECT_TRUE(PumpUntil([&] { return controller.RequestCount() > 0; }));
+    });
+    other.Abort();
+    frame.Behave();
+    ASSERT_TRUE(connect);
+    ExpectState(false);
+    EXPECT_THAT(stranger.Await(*connect), IsCommunicationError(L"noConnection"));
+    ExpectState(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(, OnlineRule,
                          testing::Values(Kind{prog_id::Ketlar, ChannelName(5, 3), {}, HartCommand},
                                          Kind{prog_id::Brunmak,

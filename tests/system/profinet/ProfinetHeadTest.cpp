@@ -198,28 +198,52 @@ TEST_F(Head, AScanCutOffByTheControllerFails)
     EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
 }
 
-// The frame's thread, deciding after the last abort, decides again for the jobs that the frame ran meanwhile. A scan
-// may be under way by then, and no child holds a connection.
-TEST_F(Head, StaysOfflineForAScanThatBeginsWhileTheFrameHearsOfTheLastAbort)
+// A scan, or a connect that is to fail, holds no connection while it runs: the head stays offline meanwhile, also
+// when the frame's thread, deciding after the last abort, decides again for the jobs that the frame ran meanwhile.
+TEST_F(Head, StaysOfflineWhileAJobThatHoldsNoConnectionRuns)
 {
     ChildDtm newcomer{frame};
     newcomer.SetCommunication(dtm.Communication(Channel).Get());
+    ChildDtm stranger{frame}; // on a channel without an instrument
+    stranger.SetCommunication(dtm.Communication(ChannelName(0, 0)).Get());
+    // Each begins a job that the controller holds up, and returns what waits for its end.
+    const std::function<std::function<void()>()> jobs[] = {
+        [&] {
+            const std::optional<std::wstring> scan = Hold([&] { return dtm.BeginScan(Channel); });
+            return [&, scan] { EXPECT_TRUE(scan && frame.WaitForScan(*scan)); };
+        },
+        [&] {
+            const Request connect = Hold([&] { return stranger.BeginConnect(); });
+            return [&, connect] { EXPECT_THAT(stranger.Await(connect), IsCommunicationError(L"noConnection")); };
+        },
+    };
+    for (const auto& begin : jobs) {
+        SCOPED_TRACE(&begin - jobs);
+        ASSERT_THAT(child.Connect(), IsResponse());
+        std::function<void()> awaitEnd;
+        frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+            if (awaitEnd ||
+                ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+                return;
+            EXPECT_THAT(newcomer.Connect(), IsResponse());
+            EXPECT_THAT(newcomer.Disconnect(), IsResponse());
+            awaitEnd = begin();
+        });
+        child.Abort();
+        frame.Behave();
+        ASSERT_TRUE(awaitEnd);
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+        controller.ReleaseReplies();
+        awaitEnd();
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    }
+
     ASSERT_THAT(child.Connect(), IsResponse());
-    std::optional<std::wstring> scan;
-    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        if (scan || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
-            return;
-        EXPECT_THAT(newcomer.Connect(), IsResponse());
-        EXPECT_THAT(newcomer.Disconnect(), IsResponse());
-        scan = Hold([&] { return dtm.BeginScan(Channel); });
-    });
+    const std::function<void()> awaitScan = jobs[0]();
     child.Abort();
-    frame.Behave();
-    ASSERT_TRUE(scan && *scan != L"");
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
     controller.ReleaseReplies();
-    EXPECT_TRUE(frame.WaitForScan(*scan));
-    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    awaitScan();
 }
 
 class HeadInFdt12 : public Head {
