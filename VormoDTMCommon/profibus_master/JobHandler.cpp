@@ -175,13 +175,14 @@ std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invo
 }
 
 // The master is online while a child holds a connection or a connect is under way. After a job the state is brought
-// in line either way, since an abort may have crossed a connect.
+// in line either way, since an abort may have crossed a connect. That decision may be made on another thread while
+// the next job runs, which holds no connection yet: a connect takes the master online itself once it has succeeded.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
-    if (!used)
+    if (ending == Ending::Disconnect)
+        GetConnectionList().GetCount() > 0 ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
+    else if (!used)
         GoOffline(GetDTMStatus());
-    else if (ending == Ending::Disconnect)
-        GoOnline(GetDTMStatus());
 }
 
 } // namespace profibus_master

@@ -113,12 +113,13 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
 }
 
 // The DTM is online while a child holds a connection or a connect is under way. After a job the state is brought in
-// line either way, since an abort may have crossed a connect. An abort takes it straight back, and a late one must not
-// give a DTM its communication back.
+// line either way, since an abort may have crossed a connect. That decision may be made on another thread while the
+// next job runs, which holds no connection yet: a connect takes the DTM online itself once it has succeeded. An abort
+// takes it straight back, and a late one must not give a DTM its communication back.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
     if (ending == Ending::Disconnect)
-        used ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
+        GetConnectionList().GetCount() > 0 ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
     else if (!used && IsCommunicationState(GetDTMStatus().GetState()))
         GetDTMStatus().SetState(DtmState::CommunicationSet);
 }
