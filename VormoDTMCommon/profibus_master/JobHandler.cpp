@@ -174,9 +174,10 @@ std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invo
                                                  AddressOf(context));
 }
 
-// The master is online while a child holds a connection or a connect is under way. After a job the state is brought
-// in line either way, since an abort may have crossed a connect. That decision may be made on another thread while
-// the next job runs, which holds no connection yet: a connect takes the master online itself once it has succeeded.
+// The master is online while a child holds a connection; a connect takes it online itself once it has succeeded, and
+// an abort leaves it so while a connect is under way. After a job the state is brought in line with the connections
+// either way, since an abort may have crossed a connect; that decision may be made on another thread while the next
+// job runs.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
     if (ending == Ending::Disconnect)

@@ -112,10 +112,10 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-// The DTM is online while a child holds a connection or a connect is under way. After a job the state is brought in
-// line either way, since an abort may have crossed a connect. That decision may be made on another thread while the
-// next job runs, which holds no connection yet: a connect takes the DTM online itself once it has succeeded. An abort
-// takes it straight back, and a late one must not give a DTM its communication back.
+// The DTM is online while a child holds a connection; a connect takes it online itself once it has succeeded, and an
+// abort leaves it so while a connect is under way. After a job the state is brought in line with the connections
+// either way, since an abort may have crossed a connect; that decision may be made on another thread while the next
+// job runs. An abort takes it straight back, and a late one must not give a DTM its communication back.
 void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
 {
     if (ending == Ending::Disconnect)
