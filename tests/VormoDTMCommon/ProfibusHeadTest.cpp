@@ -509,6 +509,23 @@ TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
     EXPECT_EQ(ValueOf(dtm.Scan(ChannelName(5, 3)).value(), L"//@hartident:manufacturerIdentificationCode"), L"225");
 }
 
+// A DPV1 error is the head's own answer, carried by a parent whose connection stands: the way to the bus held, and
+// the channel has nothing to add.
+TEST_F(ProfibusHeadDtm, AScanThatTheHeadRefusesWithADpv1ErrorFindsNoDevice)
+{
+    for (const int request : {4, 5}) { // the identify's write, and its read
+        SCOPED_TRACE(request);
+        for (int sound = 1; sound < request; ++sound)
+            parent->Script({Manner::Sound});
+        parent->Script({Manner::ErrorCode});
+        EXPECT_THAT(dtm.Scan(ChannelName(5, 3)).value_or(L"failed"), HasText(L"no device to add"));
+        EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+        frame.ClearCalls();
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+    }
+}
+
 // The head's last answer tells the scan all that it needs: an abort right after it changes nothing.
 TEST_F(ProfibusHeadDtm, AScanWhoseParentAbortsRightAfterTheHeadsLastAnswerTellsWhatTheHeadSaid)
 {
