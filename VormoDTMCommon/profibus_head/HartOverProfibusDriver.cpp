@@ -106,21 +106,24 @@ std::optional<Bytes> HartOverProfibusDriver::HartRead(DPV1Record record)
     return std::nullopt;
 }
 
+// A DPV1 error is the head's own answer, which came the whole way; any other failure lost the way to the head.
 bool HartOverProfibusDriver::Try(const CLocation& location, const std::wstring& activity,
                                  const std::function<void()>& work)
 {
     std::wstring message;
+    bool headAnswered = false;
     try {
         work();
         return true;
     } catch (const CBaseException& error) {
         message = L"Error " + activity + L": " + CConversions::to_string(static_cast<int>(error.GetErrorCode())) +
                   L" " + error.GetDescription();
+        headAnswered = error.GetErrorCode() == ErrorCode::Dpv1Error;
     } catch (...) {
         message = L"Unknown error when " + activity + L"!";
     }
     GetLogger().Log(LogLevel::Error, m_status.GetTag(), location, message);
-    m_lostTheWay = true;
+    m_lostTheWay = !headAnswered;
     return false;
 }
 

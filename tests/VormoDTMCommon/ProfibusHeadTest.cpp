@@ -493,8 +493,8 @@ TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
 // instrument that doesn't answer is no device.
 TEST_F(ProfibusHeadDtm, AScanThatLosesTheConnectionToTheParentFails)
 {
-    for (const Manner fault : {Manner::Abort, Manner::Refuse, Manner::Fail, Manner::ErrorCode,
-                               Manner::CommunicationError, Manner::Rubbish}) {
+    for (const Manner fault :
+         {Manner::Abort, Manner::Refuse, Manner::Fail, Manner::CommunicationError, Manner::Rubbish}) {
         for (const int request : {4, 5}) { // the identify's write, and its read
             SCOPED_TRACE(testing::Message() << "manner " << static_cast<int>(fault) << " on request " << request);
             for (int sound = 1; sound < request; ++sound)
