@@ -89,9 +89,7 @@ TEST_F(GenericView, HasBalloonTooltipsOnlyFromABrowserWhoseMajorVersionIsAtLeast
             RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, browser, L"Version");
         BuildView(L"<GenericView/>");
         // The view's is the only tooltip window of this thread.
-        std::vector<HWND> tooltips = ChildrenOf(nullptr, TOOLTIPS_CLASSW);
-        std::erase_if(tooltips,
-                      [](HWND each) { return GetWindowThreadProcessId(each, nullptr) != GetCurrentThreadId(); });
+        const std::vector<HWND> tooltips = TooltipsOfThisThread();
         return tooltips.size() == 1 && win::HasStyle(tooltips[0], TTS_BALLOON);
     };
 

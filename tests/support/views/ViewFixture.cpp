@@ -6,6 +6,7 @@
 #include "platform/window/Properties.h"
 
 #include <commctrl.h>
+#include <string_view>
 
 using std::to_wstring;
 
@@ -136,16 +137,31 @@ void Click(HWND button)
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
+std::vector<HWND> TooltipsOfThisThread()
+{
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) WINAPI {
+            std::array<wchar_t, 256> name{}; // the longest a class name can be
+            if (GetClassNameW(window, name.data(), static_cast<int>(name.size())) &&
+                std::wstring_view(name.data()) == TOOLTIPS_CLASSW)
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tooltips));
+    return tooltips;
+}
+
 std::wstring TooltipOf(HWND window)
 {
     std::array<wchar_t, INFOTIPSIZE> text{};
-    for (const HWND tooltip : ChildrenOf(nullptr, TOOLTIPS_CLASSW)) {
+    for (const HWND tooltip : TooltipsOfThisThread()) {
         TTTOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
                          .hwnd = GetParent(window),
                          .uId = reinterpret_cast<UINT_PTR>(window),
                          .lpszText = text.data()};
-        if (GetWindowThreadProcessId(tooltip, nullptr) == GetCurrentThreadId())
-            SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
     }
     return text.data();
 }

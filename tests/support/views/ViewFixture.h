@@ -76,6 +76,9 @@ bool IsShown(HWND window);
 void TypeInto(HWND edit, const std::wstring& text);
 void PressEnter(HWND window);
 void Click(HWND button);
+/// The tooltip controls of this thread. Not those of the whole desktop, which the other test programs in the same
+/// Wine session change while one walks through them.
+std::vector<HWND> TooltipsOfThisThread();
 /// Empty when no tooltip control of this thread has one for the window.
 std::wstring TooltipOf(HWND window);
 /// "x,y widthxheight", in the parent's client coordinates.
