@@ -1,5 +1,6 @@
 #include "testbench/frame/FrameCall.h"
 
+#include "testbench/frame/FrameDocuments.h"
 #include "testbench/frame/Utf8.h"
 
 #include <array>
@@ -59,6 +60,11 @@ std::ostream& operator<<(std::ostream& stream, const FrameCall& call)
     for (const std::wstring& argument : call.arguments)
         stream << std::exchange(separator, ", ") << '"' << ToUtf8(argument) << '"';
     return stream << ')';
+}
+
+std::wstring NewStateOf(const FrameCall& call)
+{
+    return ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine");
 }
 
 } // namespace testbench

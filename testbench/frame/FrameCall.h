@@ -55,6 +55,9 @@ struct FrameCall {
     DWORD thread;
 };
 
+// The state that a call of OnStateTransition tells of, as its document names it, such as "communicationSet".
+std::wstring NewStateOf(const FrameCall& call);
+
 std::ostream& operator<<(std::ostream& stream, Call call);
 std::ostream& operator<<(std::ostream& stream, const FrameCall& call);
 

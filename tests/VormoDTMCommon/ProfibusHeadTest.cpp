@@ -53,7 +53,7 @@ protected:
     {
         std::vector<std::wstring> states;
         for (const FrameCall& call : frame.Calls(Call::OnStateTransition))
-            states.push_back(ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine"));
+            states.push_back(NewStateOf(call));
         frame.ClearCalls();
         return states;
     }
@@ -367,7 +367,7 @@ TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
     std::optional<Answer> connect;
     ULONGLONG took = 0;
     frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        if (connect || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+        if (connect || NewStateOf(call) != L"communicationSet")
             return;
         const ULONGLONG start = GetTickCount64();
         connect = sibling.Connect();
@@ -391,7 +391,7 @@ TEST_F(ProfibusHeadDtm, AChildThatComesAndGoesWhileTheFrameHearsOfTheLastAbortLe
     Connect();
     bool came = false;
     frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        if (came || ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+        if (came || NewStateOf(call) != L"communicationSet")
             return;
         came = true;
         EXPECT_THAT(sibling.Connect(), IsResponse());

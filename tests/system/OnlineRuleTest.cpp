@@ -124,7 +124,7 @@ TEST_P(OnlineRule, ANewcomerThatConnectsWhileTheFrameHearsOfTheLastAbortFindsThe
     ASSERT_THAT(other.Connect(), IsResponse());
     std::optional<Answer> connect;
     frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        const std::wstring state = ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine");
+        const std::wstring state = NewStateOf(call);
         if (connect || (state != L"goingOffline" && state != L"communicationSet"))
             return;
         connect = newcomer.Connect();
@@ -150,7 +150,7 @@ TEST_P(OnlineRule, AConnectThatIsToFailLeavesTheDtmOfflineWhenTheLastAbortsDecis
     ASSERT_THAT(other.Connect(), IsResponse());
     std::optional<Request> connect;
     frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        const std::wstring state = ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine");
+        const std::wstring state = NewStateOf(call);
         if (connect || state != L"communicationSet")
             return;
         EXPECT_THAT(newcomer.Connect(), IsResponse());

@@ -222,8 +222,7 @@ TEST_F(Head, StaysOfflineWhileAJobThatHoldsNoConnectionRuns)
         ASSERT_THAT(child.Connect(), IsResponse());
         std::function<void()> awaitEnd;
         frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-            if (awaitEnd ||
-                ValueOf(call.arguments.at(1), L"//CurrentState/@fdt:dtmStateMachine") != L"communicationSet")
+            if (awaitEnd || NewStateOf(call) != L"communicationSet")
                 return;
             EXPECT_THAT(newcomer.Connect(), IsResponse());
             EXPECT_THAT(newcomer.Disconnect(), IsResponse());
