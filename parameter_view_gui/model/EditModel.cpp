@@ -78,10 +78,7 @@ bool CEditModel::OnViewActivated(CViewActivatedEvent&)
 
 bool CEditModel::OnTextDataSet(CTextDataSetEvent& event)
 {
-    if (!SetItem(event.source.tag, com::TextVariant(event.text)))
-        return false;
-    ReadCompleteDataSet();
-    return true;
+    return Change(event.source.tag, com::TextVariant(event.text));
 }
 
 void CEditModel::FillAreas()
@@ -117,16 +114,23 @@ void CEditModel::RefreshView()
 
 bool CEditModel::ApplyChanges()
 {
-    if (!SetItem(L"ApplyChanges", com::Variant()))
+    return Change(L"ApplyChanges", com::Variant());
+}
+
+// The frame may refuse the close request or answer it much later, and meanwhile the page is still the user's.
+void CEditModel::CancelChanges()
+{
+    Change(L"CancelChanges", com::Variant());
+    CloseRequest();
+}
+
+// Each change that the DTM accepts is followed by what the DTM then holds, before anything else happens to the page.
+bool CEditModel::Change(const std::wstring& name, const VARIANT& value)
+{
+    if (!SetItem(name, value))
         return false;
     ReadCompleteDataSet();
     return true;
-}
-
-void CEditModel::CancelChanges()
-{
-    SetItem(L"CancelChanges", com::Variant());
-    CloseRequest();
 }
 
 std::optional<std::wstring> CEditModel::GetItem(const wchar_t* name) const

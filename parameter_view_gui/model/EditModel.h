@@ -31,6 +31,7 @@ private:
     void RefreshView();
     bool ApplyChanges();
     void CancelChanges();
+    bool Change(const std::wstring& name, const VARIANT& value);
 
     // The page may release the services during any of these, so each call holds them.
     std::optional<std::wstring> GetItem(const wchar_t* name) const;

@@ -52,7 +52,7 @@ TEST_P(Editing, CancelDropsTheEditsAndCloses)
 
     EXPECT_THAT(dtm->calls,
                 ElementsAre(L"SetItem IPAddress 127.0.0.77", L"GetItem CompleteDataSet", L"SetItem CancelChanges",
-                            L"CloseRequest page-1", L"UnregisterActiveXControl page-1"));
+                            L"GetItem CompleteDataSet", L"CloseRequest page-1", L"UnregisterActiveXControl page-1"));
     EXPECT_FALSE(window.IsOpen());
 }
 

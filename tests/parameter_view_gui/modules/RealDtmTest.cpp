@@ -96,6 +96,50 @@ TEST_P(RealDtm, CancelDropsATypedAddressAndOkStoresItInTheProject)
     EXPECT_TRUE(PumpUntil([&] { return host.OpenCount() == 0; }));
 }
 
+// The frame may refuse to close the page, or put the close off while it asks its user. Meanwhile and afterwards the
+// page shows what the DTM holds, and what is typed then is what Apply stores.
+TEST_P(RealDtm, APageLeftOpenByTheFrameAfterCancelShowsWhatTheDtmHolds)
+{
+    const std::pair<std::wstring, int> stored(product.initial, NormalIcon);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "put off");
+        Dtm fresh(frame, product.progId);
+        fresh.StartNew();
+        const Bytes untouched = fresh.Save();
+        PageWindow& window = Open(fresh);
+        user::Overwrite(Address(), product.typed);
+        user::Press(VK_TAB);
+        ASSERT_EQ(Shown(product.label), std::pair(std::wstring(product.typed), ModifiedIcon));
+
+        std::pair<std::wstring, int> shownWhileAsked;
+        frame.ClearCalls();
+        frame.OnCall(Call::CloseActiveXControlRequest, [&](const FrameCall&) {
+            PumpFor(std::chrono::milliseconds(100));
+            shownWhileAsked = Shown(product.label);
+        });
+        if (refused)
+            frame.Refuse(Call::CloseActiveXControlRequest);
+        user::Click(user::Button(page, L"Cancel"));
+        ASSERT_TRUE(frame.WaitFor(Call::CloseActiveXControlRequest));
+        frame.Behave();
+        EXPECT_EQ(shownWhileAsked, stored);
+        if (!refused) {
+            EXPECT_TRUE(PumpUntil([&] { return !window.IsOpen(); }));
+            continue;
+        }
+
+        PumpPending();
+        ASSERT_TRUE(window.IsOpen());
+        EXPECT_EQ(Shown(product.label), stored);
+        EXPECT_EQ(fresh.Save(), untouched);
+        user::Overwrite(Address(), product.typed);
+        user::Click(user::Button(page, L"Apply"));
+        EXPECT_EQ(Shown(product.label), std::pair(std::wstring(product.typed), NormalIcon));
+        EXPECT_NE(fresh.Save(), untouched);
+        window.Close();
+    }
+}
+
 TEST_P(RealDtm, ApplyStoresAValidValueAndNeverAnInvalidOne)
 {
     dtm.StartNew();
