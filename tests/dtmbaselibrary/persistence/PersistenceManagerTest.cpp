@@ -419,6 +419,26 @@ TEST(DataSetLock, TheEndGivesBackOnceWhateverIsStillHeldWithoutAskingForASave)
     EXPECT_EQ(log.Count(LogLevel::Error, L"Missing UnlockDataSet!"), 0U);
 }
 
+// The frame releases the DTM from inside its answer to the lock, and the DTM ends there.
+TEST(DataSetLock, TheEndThatComesWhileTheFrameAnswersLeavesNothingHeldAndNoCountBelowZero)
+{
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted);
+        const LogCapture log;
+        {
+            Dtm dtm;
+            EXPECT_CALL(dtm.frame, LockDataSet).WillOnce([&] {
+                dtm.manager.GiveBackLock();
+                return granted;
+            });
+
+            EXPECT_FALSE(dtm.manager.LockDataSet());
+            EXPECT_FALSE(dtm.manager.IsLocked() || dtm.manager.UnlockDataSet() || dtm.manager.LockDataSet());
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error, L"Missing UnlockDataSet!"), 0U);
+    }
+}
+
 TEST(DataSetLock, AFlushAsksForASaveOnlyOfChangesAndOnlyUnderALock)
 {
     Dtm dtm;
