@@ -47,6 +47,7 @@ void CDTMBaseImpl::Terminate()
     m_stateMachine.GetStateTracker().RemoveAll();
     m_uiManager.Terminate();
     m_persistenceManager.GiveBackLock();
+    GiveBackLentDtms();
     SetContainer(nullptr);
     SetCommunication(nullptr);
     m_linkedDtms.Clear();

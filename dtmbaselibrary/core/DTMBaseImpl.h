@@ -173,10 +173,14 @@ private:
     void SignalOtherScanResponse(const std::wstring& invokeId, const std::wstring& response);
     void MarkTransferred();
 
+    // A request that takes something from the frame names the request that gives it back.
     bool AskContainer(const CLocation& location, FrameCall condition, ContainerRequest request,
-                      std::wstring_view successMessage, std::wstring_view failureMessage);
+                      std::wstring_view successMessage, std::wstring_view failureMessage,
+                      ContainerRequest giveBack = nullptr);
     bool PostCloseRequest(const std::wstring& invokeId) const;
     bool RequiresProtocol(IDtm* child, const std::wstring& protocolId);
+    // For the end: whoever still holds a lent DTM can no longer reach the frame.
+    void GiveBackLentDtms();
     com::Ptr<IFdtTopology> RequireTopology(const CLocation& location) const;
     com::Bstr GetChannelPath(const std::wstring& channelName) const;
 
@@ -193,6 +197,9 @@ private:
     // Held from a change until its notification is queued, so that the last notification tells the current value.
     std::mutex m_changeMutex;
     std::atomic<bool> m_terminated = false;
+    // The system tags of the DTMs that the frame has lent this one and not yet had back, once for each loan. Used on
+    // the frame's thread only.
+    std::vector<std::wstring> m_lentDtms;
     std::atomic<DataSetState> m_dataSetState = DataSetState::Default;
     std::atomic<bool> m_modifiedInDevice = false;
     std::atomic<bool> m_communicating = false;

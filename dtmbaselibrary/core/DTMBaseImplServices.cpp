@@ -62,7 +62,7 @@ std::wstring CDTMBaseImpl::UserDialog(const std::wstring& document)
 bool CDTMBaseImpl::LockDataSet()
 {
     return AskContainer("CDTMBaseImpl::LockDataSet", FrameCall::LockDataSet, &IFdtContainer::LockDataSet,
-                        L"DataSet was successfully locked", L"Cannot lock DTM dataset");
+                        L"DataSet was successfully locked", L"Cannot lock DTM dataset", &IFdtContainer::UnlockDataSet);
 }
 
 bool CDTMBaseImpl::UnlockDataSet()
@@ -72,15 +72,24 @@ bool CDTMBaseImpl::UnlockDataSet()
 }
 
 bool CDTMBaseImpl::AskContainer(const CLocation& location, FrameCall condition, ContainerRequest request,
-                                std::wstring_view successMessage, std::wstring_view failureMessage)
+                                std::wstring_view successMessage, std::wstring_view failureMessage,
+                                ContainerRequest giveBack)
 {
     bool accepted = false;
     Attempt(location.Unnamed(), [&] {
         VerifyCondition(condition);
         if (const com::Ptr<IFdtContainer> container = GetContainerGIT()) {
+            const Bstr systemTag(GetSystemTag());
             VARIANT_BOOL answer = VARIANT_FALSE;
-            const HRESULT result = (container.Get()->*request)(Bstr(GetSystemTag()), &answer);
+            const HRESULT result = (container.Get()->*request)(systemTag, &answer);
             accepted = IsAccepted(result, answer);
+            // The frame may have released the DTM while it answered. What it granted after the end goes straight
+            // back, through the container that this call still holds.
+            if (accepted && giveBack && m_terminated) {
+                VARIANT_BOOL ignored = VARIANT_FALSE;
+                (container.Get()->*giveBack)(systemTag, &ignored);
+                accepted = false;
+            }
         }
     });
     if (accepted)

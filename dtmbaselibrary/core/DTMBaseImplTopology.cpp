@@ -37,23 +37,33 @@ com::Ptr<IDtm> CDTMBaseImpl::GetDTMForSystemTag(const std::wstring& systemTag)
         if (!topology)
             return;
         com::Ptr<IDtm> answer;
-        if (SUCCEEDED(topology->GetDTMForSystemTag(Bstr(systemTag), answer.GetAddressOf())) && answer) {
-            dtm = answer;
-            ++m_borrowedDtmCount;
-        } else {
+        if (FAILED(topology->GetDTMForSystemTag(Bstr(systemTag), answer.GetAddressOf())) || !answer) {
             Log(LogLevel::Warning, location, L"SystemTag not found!");
+        } else if (m_terminated) {
+            // The frame released this DTM while it answered: the child goes straight back, through the topology
+            // that this call still holds.
+            VARIANT_BOOL ignored = VARIANT_FALSE;
+            topology->ReleaseDTMForSystemTag(Bstr(systemTag), &ignored);
+        } else {
+            dtm = answer;
+            m_lentDtms.push_back(systemTag);
+            ++m_borrowedDtmCount;
         }
     });
     return dtm;
 }
 
+// A child that the frame lent goes back in any state, the release included: it was lent in a state that allowed it.
 bool CDTMBaseImpl::ReleaseDTMForSystemTag(const std::wstring& systemTag)
 {
     const CLocation location = "CDTMBaseImpl::ReleaseDTMForSystemTag";
     Log(LogLevel::LibraryTrace, location);
     bool released = false;
     com::Guard([&] {
-        VerifyCondition(FrameCall::Topology);
+        const auto lent = std::ranges::find(m_lentDtms, systemTag);
+        if (lent == m_lentDtms.end())
+            return;
+        m_lentDtms.erase(lent);
         if (const auto topology = QueryFrame<IFdtTopology>()) {
             VARIANT_BOOL answer = VARIANT_FALSE;
             const HRESULT result = topology->ReleaseDTMForSystemTag(Bstr(systemTag), &answer);
@@ -65,6 +75,12 @@ bool CDTMBaseImpl::ReleaseDTMForSystemTag(const std::wstring& systemTag)
     else
         Log(LogLevel::Warning, location, L"ReleaseDTMForSystemTag failed!");
     return released;
+}
+
+void CDTMBaseImpl::GiveBackLentDtms()
+{
+    while (!m_lentDtms.empty())
+        ReleaseDTMForSystemTag(m_lentDtms.back());
 }
 
 bool CDTMBaseImpl::IsProtocolRequired(const std::wstring& childSystemTag, const std::wstring& protocolId)

@@ -1,6 +1,7 @@
 #include "dtmbaselibrary/core/DTMBase.h"
 
 #include "dtmbaselibrary/core/DTMBaseImpl.h"
+#include "dtmbaselibrary/foundation/BaseException.h"
 #include "dtmbaselibrary/foundation/LanguageSupport.h"
 
 HRESULT CDTMBase::_CloseRequest(BSTR invokeId)
@@ -47,13 +48,19 @@ HRESULT CDTMBase::_GetItem(BSTR name, VARIANT* result)
     return RunReported("CDTMBase::_GetItem", [&] { *result = Callback_GetItem(com::ToString(name)).Detach(); });
 }
 
+// Once the release has begun the data set is not saved again, so an edit would be answered and then lost.
 HRESULT CDTMBase::_SetItem(BSTR name, const VARIANT& value, VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    return RunReported("CDTMBase::_SetItem",
-                       [&] { *result = com::ToVariantBool(Callback_SetItem(com::ToString(name), value)); });
+    const CLocation location("CDTMBase::_SetItem");
+    return RunReported(location, [&] {
+        if (Status().GetState() == DtmState::Zombie)
+            throw CBaseException(location, ErrorCode::RejectedByStateMachine,
+                                 L"IDTMBaseServices::SetItem [State:" + StateToString(DtmState::Zombie) + L"]");
+        *result = com::ToVariantBool(Callback_SetItem(com::ToString(name), value));
+    });
 }
 
 HRESULT CDTMBase::_RegisterActiveXControl(BSTR controlName, BSTR invokeId, IDtmActiveXControl* control,

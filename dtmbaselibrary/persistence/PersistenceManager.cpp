@@ -37,14 +37,19 @@ void CPersistenceManager::InitializeDevice(CDeviceType& deviceType)
 
 bool CPersistenceManager::LockDataSet()
 {
-    if (m_lockedElsewhere || !m_dtm)
+    if (m_lockedElsewhere || !m_dtm || m_ended)
         return false;
     if (m_lockCount++ > 0)
         return true;
-    m_frameGrants = m_dtm->containerServices.LockDataSet();
-    if (!m_frameGrants)
+    const bool granted = m_dtm->containerServices.LockDataSet();
+    // The DTM may have ended while the frame answered. Nothing is held then, and the container services have given
+    // back a lock that the frame granted after the end.
+    if (m_ended)
+        return false;
+    m_frameGrants = granted;
+    if (!granted)
         --m_lockCount;
-    return m_frameGrants;
+    return granted;
 }
 
 bool CPersistenceManager::UnlockDataSet()
@@ -60,13 +65,17 @@ bool CPersistenceManager::UnlockDataSet()
         return true;
     if (m_dtm->containerServices.UnlockDataSet())
         return true;
-    m_frameGrants = true;
-    ++m_lockCount;
+    // After the end the frame is not asked again, so a refusal then leaves nothing held.
+    if (!m_ended) {
+        m_frameGrants = true;
+        ++m_lockCount;
+    }
     return false;
 }
 
 void CPersistenceManager::GiveBackLock()
 {
+    m_ended = true;
     m_lockCount = 0;
     if (!std::exchange(m_frameGrants, false) || !m_dtm)
         return;

@@ -47,7 +47,8 @@ public:
     bool LockDataSet();
     bool UnlockDataSet();
     // For the end of the DTM: the frame gets back the lock that it still grants, whoever failed to unlock. No save is
-    // asked for, as the frame may already have let go of the DTM.
+    // asked for, as the frame may already have let go of the DTM. From then on the lock is refused, also to a request
+    // that is still waiting for the frame's answer.
     void GiveBackLock();
     bool IsLocked() const { return m_lockCount > 0 && !m_lockedElsewhere; }
     void SetLockedElsewhere(bool locked) { m_lockedElsewhere = locked; }
@@ -85,5 +86,6 @@ private:
     std::atomic<bool> m_modified = true;
     unsigned m_lockCount = 0;   // the DTM's own holders of the lock
     bool m_frameGrants = false; // the frame has granted the lock and not yet had it back
+    bool m_ended = false;       // GiveBackLock has run
     bool m_lockedElsewhere = false;
 };

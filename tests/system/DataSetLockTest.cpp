@@ -1,3 +1,4 @@
+#include "testbench/child/ChildDtm.h"
 #include "tests/system/TestDeviceFixture.h"
 
 using namespace testbench;
@@ -56,7 +57,106 @@ TEST_P(PageLockDuringRelease, TheLockGoesBackToTheFrameOnceWhenThePageOrTheRelea
     }
 }
 
+TEST_P(PageLockDuringRelease, AnEditAfterTheReleaseBeganIsRefusedAndLeavesTheDataSetAsItWas)
+{
+    constexpr HRESULT RejectedByStateMachine = 0x8004020D;
+    const auto setItem = [](const Dtm& dtm, const wchar_t* name, const com::Variant& value) {
+        VARIANT_BOOL answer = VARIANT_TRUE;
+        const HRESULT result = dtm.As<IDTMBaseServices>()->SetItem(com::Bstr(name), value, &answer);
+        EXPECT_EQ(answer, VARIANT_FALSE) << name;
+        return result;
+    };
+    Dtm dtm(frame, GetParam().progId);
+    dtm.StartNew();
+    dtm.Item(L"LayoutDescription");
+    frame.SetViewHost({.open = {}, .close = [](const std::wstring&) { return false; }});
+    ASSERT_TRUE(RegisterPage(dtm, VARIANT_TRUE));
+
+    EXPECT_TRUE(dtm.PrepareToRelease());
+    const std::wstring status = dtm.Status();
+    EXPECT_EQ(setItem(dtm, L"deviceTag", com::TextVariant(L"edited")), RejectedByStateMachine);
+    EXPECT_EQ(setItem(dtm, L"ApplyChanges", com::Variant()), RejectedByStateMachine);
+
+    EXPECT_EQ(dtm.Status(), status);
+    EXPECT_TRUE(UnlockPage(dtm));
+    EXPECT_TRUE(dtm.WaitUntilPreparedToRelease());
+    frame.SetViewHost({});
+}
+
 INSTANTIATE_TEST_SUITE_P(, PageLockDuringRelease, ValuesIn(DtmModules), PrintToStringParamName());
+
+// What a channel takes from the frame while the frame releases its DTM from inside the call that takes it. A frame
+// that waits there for the release to end lets the DTM terminate inside that call.
+class TakenDuringRelease : public TestWithParam<DtmModule> {
+protected:
+    template <class Scenario>
+    void ForEachFrame(const Scenario& scenario)
+    {
+        for (const FdtVersion version : {FdtVersion::Fdt12, FdtVersion::Fdt121}) {
+            for (const bool frameWaits : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "FDT " << (version == FdtVersion::Fdt121 ? "1.2.1" : "1.2")
+                                                << (frameWaits ? ", the frame waits for the release" : ""));
+                Frame frame(version);
+                {
+                    Dtm dtm(frame, GetParam().progId);
+                    dtm.StartNew();
+                    const auto release = [&] {
+                        EXPECT_TRUE(dtm.PrepareToRelease());
+                        if (frameWaits) {
+                            EXPECT_TRUE(dtm.WaitUntilPreparedToRelease());
+                        }
+                    };
+                    scenario(frame, dtm, release);
+                    frame.Behave();
+                }
+                EXPECT_THAT(log.TakeErrors(), Not(Contains(HasSubstr("Missing UnlockDataSet!"))));
+            }
+        }
+    }
+
+    LeftoverCheck leftovers{{GetParam().Dll()}};
+    LogFile log{GetParam().LogPath()};
+};
+
+TEST_P(TakenDuringRelease, ALockThatAChannelAsksForGoesBackOnceIfTheFrameGrantsIt)
+{
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        ForEachFrame([&](Frame& frame, Dtm& dtm, const std::function<void()>& release) {
+            const com::Ptr<IFdtChannel> channel = dtm.Channel(1);
+            const std::wstring parameters = AskText(channel.Get(), &IFdtChannel::GetChannelParameters, L"FDT", L"");
+            frame.ClearCalls();
+            if (!granted)
+                frame.Refuse(Call::LockDataSet);
+            frame.OnCall(Call::LockDataSet, [&](const FrameCall&) { release(); });
+
+            EXPECT_FALSE(Ask(channel.Get(), &IFdtChannel::SetChannelParameters, L"FDT", L"", parameters));
+            frame.Behave();
+            dtm.Close();
+
+            EXPECT_EQ(frame.Count(Call::LockDataSet), 1U);
+            EXPECT_EQ(frame.Count(Call::UnlockDataSet), granted ? 1U : 0U);
+        });
+    }
+}
+
+TEST_P(TakenDuringRelease, AChildThatTheFrameLendsAChannelGoesBackOnce)
+{
+    ForEachFrame([&](Frame& frame, Dtm& dtm, const std::function<void()>& release) {
+        const ChildDtm child(frame);
+        const com::Ptr<IFdtChannel> channel = dtm.Channel(1);
+        frame.OnCall(Call::GetDTMForSystemTag, [&](const FrameCall&) { release(); });
+
+        Ask(channel.Get(), &IFdtChannelSubTopology::ValidateAddChild, child.SystemTag());
+        frame.Behave();
+        dtm.Close();
+
+        EXPECT_EQ(frame.Count(Call::GetDTMForSystemTag), 1U);
+        EXPECT_EQ(frame.Project().LentCount(), 0U);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, TakenDuringRelease, ValuesIn(DtmModules), PrintToStringParamName());
 
 using DataSetLock = TestDeviceFixture;
 

@@ -136,6 +136,43 @@ TEST_F(FrameServices, OnlyADtmThatIsNotGivenBackIsAnImbalance)
     EXPECT_EQ(imbalances(), 0U);
 }
 
+TEST_F(FrameServices, WhatTheFrameLendsGoesBackOnceAlsoWhenTheDtmEndsMeanwhile)
+{
+    const testbench::ChildDtm child(frame);
+    const std::wstring tag = child.SystemTag();
+    // Lent in a state that allows it, given back in one that doesn't: the release.
+    dtm->SetFdtVersion(FdtVersion::Fdt121);
+    ASSERT_TRUE(dtm->GetDTMForSystemTag(tag));
+    ASSERT_TRUE(dtm->GetDTMForSystemTag(tag));
+    Enter(DtmState::Zombie);
+    EXPECT_TRUE(dtm->ReleaseDTMForSystemTag(tag));
+    EXPECT_EQ(frame.Project().LentCount(), 1U);
+
+    dtm->Terminate();
+    EXPECT_EQ(frame.Project().LentCount(), 0U);
+    frame.ClearCalls();
+    EXPECT_FALSE(dtm->ReleaseDTMForSystemTag(tag));
+    EXPECT_THAT(frame.Calls(), IsEmpty());
+}
+
+// The frame releases the DTM from inside its answer, and the DTM ends there.
+TEST_F(FrameServices, AChildLentWhileTheDtmEndsGoesStraightBack)
+{
+    const testbench::ChildDtm child(frame);
+    frame.OnCall(Call::GetDTMForSystemTag, [&](const testbench::FrameCall&) { dtm->Terminate(); });
+
+    EXPECT_FALSE(dtm->GetDTMForSystemTag(child.SystemTag()));
+    EXPECT_EQ(frame.Project().LentCount(), 0U);
+}
+
+TEST_F(FrameServices, ALockGrantedWhileTheDtmEndsGoesStraightBack)
+{
+    frame.OnCall(Call::LockDataSet, [&](const testbench::FrameCall&) { dtm->Terminate(); });
+
+    EXPECT_FALSE(dtm->LockDataSet());
+    EXPECT_EQ(frame.Count(Call::UnlockDataSet), 1U);
+}
+
 TEST_F(FrameServices, ChildrenAreCreatedListedAndDeletedUnderTheChannelsPath)
 {
     const std::wstring first = dtm->CreateChild(L"Slot", L"type");

@@ -419,6 +419,35 @@ TEST(DataSetLock, TheEndGivesBackOnceWhateverIsStillHeldWithoutAskingForASave)
     EXPECT_EQ(log.Count(LogLevel::Error, L"Missing UnlockDataSet!"), 0U);
 }
 
+// The frame releases the DTM from inside its answer to the first lock or the last unlock, and the DTM ends there.
+TEST(DataSetLock, TheEndThatComesWhileTheFrameAnswersLeavesNothingHeldAndNoCountBelowZero)
+{
+    for (const bool inUnlock : {false, true}) {
+        for (const bool granted : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (inUnlock ? "unlock " : "lock ") << (granted ? "granted" : "refused"));
+            const LogCapture log;
+            {
+                Dtm dtm;
+                const auto endAndAnswer = [&] {
+                    dtm.manager.GiveBackLock();
+                    return granted;
+                };
+                if (inUnlock) {
+                    EXPECT_CALL(dtm.frame, LockDataSet).WillOnce(Return(true));
+                    EXPECT_CALL(dtm.frame, UnlockDataSet).WillOnce(endAndAnswer);
+                    ASSERT_TRUE(dtm.manager.LockDataSet());
+                    EXPECT_EQ(dtm.manager.UnlockDataSet(), granted);
+                } else {
+                    EXPECT_CALL(dtm.frame, LockDataSet).WillOnce(endAndAnswer);
+                    EXPECT_FALSE(dtm.manager.LockDataSet());
+                }
+                EXPECT_FALSE(dtm.manager.IsLocked() || dtm.manager.UnlockDataSet() || dtm.manager.LockDataSet());
+            }
+            EXPECT_EQ(log.Count(LogLevel::Error, L"Missing UnlockDataSet!"), 0U);
+        }
+    }
+}
+
 TEST(DataSetLock, AFlushAsksForASaveOnlyOfChangesAndOnlyUnderALock)
 {
     Dtm dtm;
