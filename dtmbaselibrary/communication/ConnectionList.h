@@ -13,7 +13,7 @@ public:
     size_t GetCount() const;
     // Whether it is listed, even when it takes no more requests.
     bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
-    // Of those that are open: the ones that a loss of the device still ends.
+    // The ids of the open ones, which a loss of the device still ends.
     std::vector<std::wstring> GetIds() const;
 
     void AddConnection(const std::shared_ptr<CConnection>& connection);

@@ -461,7 +461,7 @@ TEST_F(JobHandler, ADisconnectIsAnsweredOnceCarriedOutAndElseEndsWithItsConnecti
             test.end(*handler, *child);
 
             if (carriedOut) {
-                EXPECT_TRUE(child->Await(disconnect).Ok());
+                EXPECT_TRUE(child->Await(disconnect, testbench::Timeout(Patience)).Ok());
                 EXPECT_THAT(child->Aborts(), IsEmpty());
             }
             EXPECT_TRUE(IsLetGo(*child));
