@@ -16,8 +16,10 @@ std::vector<std::wstring> CConnectionList::GetIds() const
     const std::scoped_lock lock(m_mutex);
     std::vector<std::wstring> ids;
     ids.reserve(m_connections.size());
-    for (const auto& [key, connection] : m_connections)
-        ids.push_back(connection->GetId());
+    for (const auto& [key, connection] : m_connections) {
+        if (!connection->IsClosing())
+            ids.push_back(connection->GetId());
+    }
     return ids;
 }
 
@@ -41,6 +43,17 @@ std::shared_ptr<CConnection> CConnectionList::Remove(const std::wstring& id)
     const std::scoped_lock lock(m_mutex);
     const auto found = id.empty() ? m_connections.begin() : m_connections.find(CStringUtilities::ToLower(id));
     return found == m_connections.end() ? nullptr : std::move(m_connections.extract(found).mapped());
+}
+
+std::shared_ptr<CConnection> CConnectionList::RemoveOpen(const std::wstring& id)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto isOpen = [](const auto& entry) { return !entry.second->IsClosing(); };
+    const auto found =
+        id.empty() ? std::ranges::find_if(m_connections, isOpen) : m_connections.find(CStringUtilities::ToLower(id));
+    if (found == m_connections.end() || !isOpen(*found))
+        return nullptr;
+    return std::move(m_connections.extract(found).mapped());
 }
 
 void CConnectionList::MoveOpenTo(CConnectionList& target)

@@ -13,12 +13,16 @@ public:
     size_t GetCount() const;
     // Whether it is listed, even when it takes no more requests.
     bool Contains(const std::wstring& id) const { return Find(id) != nullptr; }
+    // The ids of the open ones, which a loss of the device still ends.
     std::vector<std::wstring> GetIds() const;
 
     void AddConnection(const std::shared_ptr<CConnection>& connection);
     // Both give null when there is none. Removing the empty id takes the first.
     std::shared_ptr<CConnection> Find(const std::wstring& id) const;
     std::shared_ptr<CConnection> Remove(const std::wstring& id);
+    // As Remove, for an abort or a stop: one that is closing is left to its disconnect, whose answer is on its way to
+    // the requester and is the connection's end.
+    std::shared_ptr<CConnection> RemoveOpen(const std::wstring& id);
     // Leaves those that are closing, whose disconnect is on its way to its requester.
     void MoveOpenTo(CConnectionList& target);
 

@@ -7,6 +7,16 @@
 
 #include <mutex>
 
+namespace {
+
+// Whether a job goes with the connection; the empty reference stands for all of them.
+auto OfConnection(const std::wstring& reference)
+{
+    return [reference](const std::shared_ptr<IJob>& job) { return job->MatchesConnection(reference); };
+}
+
+} // namespace
+
 // Lends the DTM's tag to the workers. Once the handler is gone they get the tag that it had last.
 class CJobHandlerBase::TagSource {
 public:
@@ -109,6 +119,9 @@ void CJobHandlerBase::Stop(NotifyRequesters notify)
 // A worker that is calling can't be waited for, and runs what is left after it has returned. What the execute worker
 // leaves is refused: the finishing worker still delivers those answers before it ends. What the finishing worker
 // leaves it delivers: afterwards, while we live, or here and now, when we are about to go.
+//
+// The requests that have not been carried out end with their connections. The answers that wait go with each
+// connection that ends, and stay with one whose disconnect has been carried out: that one is answered.
 void CJobHandlerBase::StopQueues(NotifyRequesters notify, Leftovers leftovers)
 {
     if (m_executeQueue.IsCalledByWorker()) {
@@ -116,7 +129,7 @@ void CJobHandlerBase::StopQueues(NotifyRequesters notify, Leftovers leftovers)
         ++m_stopsOnWorker;
     }
     m_executeQueue.SetAccepting(false);
-    RemoveJobsOfConnection({});
+    m_executeQueue.RemoveIf(OfConnection({}));
     StopQueue(m_executeQueue, Leftovers::Drop);
     EndAllConnections(notify);
     StopQueue(m_finishingQueue, leftovers);
@@ -141,7 +154,7 @@ void CJobHandlerBase::StopQueue(JobQueue& queue, Leftovers leftovers)
 
 void CJobHandlerBase::EndAllConnections(NotifyRequesters notify)
 {
-    while (std::shared_ptr<CConnection> connection = m_connections.Remove({}))
+    while (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen({}))
         DestroyConnection(std::move(connection), notify);
 }
 
@@ -255,7 +268,7 @@ void CJobHandlerBase::EndJob(unsigned stopsAtBegin)
     // A stop that the job made, and that could not wait for it, has ended all connections but the one that the job
     // opened after it. That one ends too, and the job's answer says so.
     if (m_stopsOnWorker != stopsAtBegin) {
-        while (std::shared_ptr<CConnection> connection = m_connections.Remove({})) {
+        while (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen({})) {
             connection->SetClosing();
             DestroyConnection(std::move(connection), m_lastStopNotice);
         }
@@ -316,7 +329,7 @@ bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelConte
 {
     const std::wstring reference =
         ExtractCommunicationReference(GetXMLLoader().LoadFromString(request, Validation::Off));
-    std::shared_ptr<CConnection> connection = reference.empty() ? nullptr : m_connections.Remove(reference);
+    std::shared_ptr<CConnection> connection = reference.empty() ? nullptr : m_connections.RemoveOpen(reference);
     if (!connection)
         return false;
     Guarded([&] { AbortConnection(connection->GetId()); });
@@ -324,14 +337,16 @@ bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelConte
     return true;
 }
 
+// A connection whose disconnect has been carried out has nothing left to lose, and keeps its answers.
 void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
 {
     WhilePaused([&] {
         OnQueuesPaused();
-        RemoveJobsOfConnection(reference);
-        if (std::shared_ptr<CConnection> connection = m_connections.Remove(reference)) {
+        if (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen(reference)) {
             ReportLoss(std::move(connection));
             Settle(Ending::Abort);
+        } else if (!m_connections.Contains(reference)) {
+            RemoveJobsOfConnection(reference);
         }
     });
 }
@@ -375,7 +390,6 @@ void CJobHandlerBase::DestroyConnection(std::shared_ptr<CConnection> connection,
 
 void CJobHandlerBase::RemoveJobsOfConnection(const std::wstring& reference)
 {
-    const auto matches = [&](const std::shared_ptr<IJob>& job) { return job->MatchesConnection(reference); };
-    m_executeQueue.RemoveIf(matches);
-    m_finishingQueue.RemoveIf(matches);
+    m_executeQueue.RemoveIf(OfConnection(reference));
+    m_finishingQueue.RemoveIf(OfConnection(reference));
 }

@@ -141,6 +141,43 @@ TEST_F(ProfibusMaster, ALostControllerClosesAllConnectionsAndRefusesNewOnes)
     EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
 }
 
+// The child is slow to take the answer to its read, so the answer to its disconnect waits behind it while a sibling's
+// read finds the controller gone and ends every connection.
+TEST_F(ProfibusMaster, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheControllerIsLostBehindIt)
+{
+    ChildDtm slow{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 12, .ownThread = true}};
+    ASSERT_THAT(slow.Connect(), IsResponse());
+    // Its apartment serves nothing else while it holds an answer, so both requests go first.
+    const win::Event delivering(win::Event::Kind::ManualReset);
+    const win::Event letGo(win::Event::Kind::ManualReset);
+    slow.OnAnswer([&](const Answer&) {
+        delivering.Set();
+        letGo.Wait(DWORD(DefaultTimeout.count()));
+    });
+    controller.ClearRequests();
+    controller.HoldReplies(Service::Read);
+    const Request read = slow.BeginRead(3, 1);
+    const Request disconnect = slow.BeginDisconnect();
+    ASSERT_TRUE(PumpUntil([&] { return Count(Service::Read) == 1; }));
+    controller.ReleaseReplies();
+    ASSERT_TRUE(PumpUntil([&] { return delivering.Wait(0); }));
+
+    controller.ClearRequests();
+    controller.FailNext(Fault::HangUp, 6, Service::Probe);
+    sibling.BeginRead(3, 1);
+    // Its probe comes once the sibling's read has ended all that it ends.
+    ChildDtm newcomer{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 13}};
+    const Request connect = newcomer.BeginConnect();
+    EXPECT_TRUE(PumpUntil([&] { return Count(Service::Probe) == 7; }));
+    letGo.Set();
+
+    EXPECT_THAT(slow.Await(read), CarriesData(Record));
+    EXPECT_THAT(slow.Await(disconnect), IsResponse());
+    EXPECT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
+    EXPECT_THAT(slow.Aborts(), IsEmpty());
+    EXPECT_THAT(newcomer.Await(connect), IsResponse());
+}
+
 TEST_F(ProfibusMaster, AnAbortedWriteEndsWithTheExchangeUnderWayAndEndsNoOtherConnection)
 {
     ConnectNeighbour();

@@ -414,6 +414,67 @@ TEST_F(JobHandler, TheLastDisconnectKnowsItEvenWhileTheAnswersWait)
     EXPECT_THAT(counts, ElementsAre(2, 2, 1));
 }
 
+// Once its disconnect has been carried out, a connection has nothing left that an abort or a stop could end. Until
+// then the disconnect ends with the connection.
+TEST_F(JobHandler, ADisconnectIsAnsweredOnceCarriedOutAndElseEndsWithItsConnection)
+{
+    struct Case {
+        const char* name;
+        bool told;
+        std::function<void(CJobHandlerBase&, ChildDtm&)> end;
+    };
+    const Case cases[] = {
+        {"stop", true,
+         [](CJobHandlerBase& ending, ChildDtm&) {
+             ending.Stop(NotifyRequesters::Yes);
+             ending.Start();
+         }},
+        {"abort of all", true,
+         [](CJobHandlerBase& ending, ChildDtm&) { ending.AbortAllConnections(NotifyRequesters::Yes); }},
+        {"loss that a job reports", true,
+         [](CJobHandlerBase& ending, ChildDtm& child) { ending.OnConnectionClosed(child.Reference()); }},
+        {"the child's own abort", false, [](CJobHandlerBase&, ChildDtm& child) { child.Abort(); }},
+    };
+    for (const Case& test : cases) {
+        for (const bool carriedOut : {true, false}) {
+            SCOPED_TRACE(testing::Message() << test.name << (carriedOut ? ", carried out" : ", waiting"));
+            gate.Reset();
+            const auto child = ConnectedChild();
+            const auto other = ConnectedChild();
+            Request disconnect;
+            if (carriedOut) {
+                // This thread takes no answer until the end has begun, so the command's answer holds up the
+                // disconnect's.
+                const win::Event& passed = SignalAnotherConnection(*child);
+                child->BeginCommand(1);
+                disconnect = child->BeginDisconnect();
+                other->BeginCommand(1);
+                ASSERT_TRUE(passed.Wait(Patience));
+            } else {
+                BeginHeldCommand(*child);
+                disconnect = child->BeginDisconnect();
+            }
+            std::jthread opener([this] {
+                Sleep(50);
+                gate.Set();
+            });
+            test.end(*handler, *child);
+
+            if (carriedOut) {
+                EXPECT_TRUE(child->Await(disconnect, testbench::Timeout(Patience)).Ok());
+                EXPECT_THAT(child->Aborts(), IsEmpty());
+            }
+            EXPECT_TRUE(IsLetGo(*child));
+            if (!carriedOut) {
+                EXPECT_FALSE(child->IsAnswered(disconnect));
+                EXPECT_EQ(child->Aborts(), test.told ? std::vector{child->Reference()} : std::vector<std::wstring>());
+            }
+            handler->beforeAnswer.Set({});
+            handler->afterAnswer.Set({});
+        }
+    }
+}
+
 TEST_F(JobHandler, StopDropsCommandsAnswersConnectsAndLetsGoOfEveryChild)
 {
     const auto child = ConnectedChild();

@@ -302,6 +302,43 @@ TEST_F(Head, ARequestAfterItsOwnDisconnectIsRefusedAndEachOneBeforeItIsAnsweredO
     }
 }
 
+// The instrument is slow to take the answer to its command, so the answer to its disconnect waits behind it while the
+// communication is released.
+TEST_P(EitherHead, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheCommunicationIsReleasedBehindIt)
+{
+    ChildDtm instrument(frame, {.ownThread = true});
+    ASSERT_TRUE(instrument.AttachTo(dtm.Channel(Channel)));
+    ASSERT_THAT(instrument.Connect(), IsResponse());
+    ASSERT_THAT(child.Connect(), IsResponse());
+    // Its apartment serves nothing else while it holds an answer, so both requests go first.
+    const win::Event delivering(win::Event::Kind::ManualReset);
+    const win::Event letGo(win::Event::Kind::ManualReset);
+    instrument.OnAnswer([&](const Answer&) {
+        delivering.Set();
+        letGo.Wait(DWORD(DefaultTimeout.count()));
+    });
+    const std::vector<Request> requests = Hold([&] {
+        return std::vector{instrument.BeginCommand(hart_command::Echo, Data), instrument.BeginDisconnect()};
+    });
+    controller.ReleaseReplies();
+    ASSERT_TRUE(PumpUntil([&] { return delivering.Wait(0); }));
+    // The child's command reaches the controller once the disconnect has been carried out.
+    Hold([&] { return child.BeginCommand(hart_command::Echo, Data); });
+    controller.ReleaseReplies();
+
+    ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
+    EXPECT_TRUE(PumpUntil([&] { return !child.BeginCommand(1).accepted; }));
+    PumpFor(Timeout(200)); // for the release to reach the answers that wait
+    letGo.Set();
+    ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+
+    EXPECT_THAT(instrument.Await(requests.at(0)), CarriesData(Data));
+    EXPECT_THAT(instrument.Await(requests.at(1)), IsResponse());
+    EXPECT_THAT(instrument.Aborts(), IsEmpty());
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+}
+
 TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
 {
     ASSERT_THAT(child.Connect(), IsResponse());
