@@ -209,9 +209,9 @@ ControllerReply Controller::ServeProfibus(const ControllerRequest& request)
 Controller::Segments Controller::Schedule(const ControllerRequest& request, const Bytes& reply)
 {
     auto due = LoopbackServer::Clock::now();
-    const auto fault = m_faults->Take(
-        {Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp, Fault::Truncated},
-        request.service);
+    const auto fault = m_faults->Take({Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp,
+                                       Fault::Truncated, Fault::CutByReset},
+                                      request.service);
     const LoopbackServer::Segment hangUp{{}, due};
     if (fault == Fault::Silent)
         return {};
@@ -219,6 +219,8 @@ Controller::Segments Controller::Schedule(const ControllerRequest& request, cons
         return {hangUp};
     if (fault == Fault::Truncated)
         return {{Bytes(reply.begin(), reply.begin() + TruncatedSize), due}, hangUp};
+    if (fault == Fault::CutByReset)
+        return {{Bytes(reply.begin(), reply.end() - 1), due}, {{}, due + PauseBetweenSegments, true}};
     if (fault == Fault::Late)
         due += m_lateness.load();
     if (fault != Fault::Split && fault != Fault::SplitAfterHeader)

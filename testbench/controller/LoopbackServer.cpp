@@ -67,9 +67,11 @@ void LoopbackServer::SendDue(Connection& connection)
 {
     auto& outgoing = connection.outgoing;
     for (; !connection.ended && !outgoing.empty() && outgoing.front().due <= Clock::now(); outgoing.pop_front()) {
-        if (outgoing.front().bytes.empty())
+        if (outgoing.front().bytes.empty()) {
+            if (outgoing.front().reset)
+                connection.socket.ResetOnClose();
             connection.ended = true;
-        else
+        } else
             connection.socket.Send(outgoing.front().bytes);
     }
 }

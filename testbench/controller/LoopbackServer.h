@@ -20,6 +20,7 @@ public:
     struct Segment {
         Bytes bytes; // none closes the connection
         Clock::time_point due;
+        bool reset = false; // closes it abortively, as a controller that reboots or a firewall would
     };
 
     // Gets all that a connection has received since the last reply. It gives the reply, or none to wait for more.
