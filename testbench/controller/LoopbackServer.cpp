@@ -59,7 +59,10 @@ void LoopbackServer::Receive(Connection& connection)
     Append(connection.received, bytes);
     if (const auto reply = connection.session(connection.received)) {
         connection.received.clear();
-        connection.outgoing.insert(connection.outgoing.end(), reply->begin(), reply->end());
+        // It matters only to the close, which comes after the segments before it have been sent.
+        if (reply->reset)
+            connection.socket.ResetOnClose();
+        connection.outgoing.insert(connection.outgoing.end(), reply->segments.begin(), reply->segments.end());
     }
 }
 
@@ -67,11 +70,9 @@ void LoopbackServer::SendDue(Connection& connection)
 {
     auto& outgoing = connection.outgoing;
     for (; !connection.ended && !outgoing.empty() && outgoing.front().due <= Clock::now(); outgoing.pop_front()) {
-        if (outgoing.front().bytes.empty()) {
-            if (outgoing.front().reset)
-                connection.socket.ResetOnClose();
+        if (outgoing.front().bytes.empty())
             connection.ended = true;
-        } else
+        else
             connection.socket.Send(outgoing.front().bytes);
     }
 }
