@@ -44,57 +44,76 @@ bool CTcpConnection::WaitForConnect() const
 {
     int error = 0;
     int size = sizeof error;
-    return WaitUntil(Readiness::Writable, ConnectTimeout) &&
+    return WaitUntilWritable(ConnectTimeout) &&
            getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0;
 }
 
-bool CTcpConnection::WaitUntil(Readiness readiness, std::chrono::milliseconds timeout) const
+bool CTcpConnection::WaitUntilWritable(std::chrono::milliseconds timeout) const
 {
     fd_set ready{1, {m_socket}};
     fd_set failed = ready;
     timeval limit{static_cast<long>(timeout / 1s), static_cast<long>(timeout % 1s / 1us)};
-    if (readiness == Readiness::Readable)
-        return select(0, &ready, nullptr, nullptr, &limit) > 0;
     return select(0, nullptr, &ready, &failed, &limit) > 0 && failed.fd_count == 0;
 }
 
-Bytes CTcpConnection::Exchange(ByteSpan request, const Expectation& expected)
+std::optional<Bytes> CTcpConnection::Exchange(ByteSpan request, const Expectation& expected)
 {
-    Send(request);
+    if (!Send(request))
+        return std::nullopt;
     const auto deadline = m_clock.Now() + expected.timeout;
     Bytes reply(expected.maximumSize);
     size_t size = 0;
-    while (IsOpen() && size < reply.size() && WaitForMore(ByteSpan(reply).first(size), expected, deadline))
-        Receive(reply, size);
+    while (IsOpen() && size < reply.size()) {
+        const Arrival arrival = WaitForMore(ByteSpan(reply).first(size), expected, deadline);
+        if (arrival == Arrival::Quiet)
+            break;
+        if (arrival == Arrival::Failed || !Receive(reply, size)) {
+            Close();
+            return std::nullopt;
+        }
+    }
     reply.resize(size);
     return reply;
 }
 
-bool CTcpConnection::WaitForMore(ByteSpan received, const Expectation& expected,
-                                 std::chrono::milliseconds deadline) const
+CTcpConnection::Arrival CTcpConnection::WaitForMore(ByteSpan received, const Expectation& expected,
+                                                    std::chrono::milliseconds deadline) const
 {
     if (expected.isWhole && expected.isWhole(received))
-        return false;
+        return Arrival::Quiet;
     auto wait = std::max(deadline - m_clock.Now(), 0ms);
     if (expected.mayEnd && expected.mayEnd(received))
         wait = std::min(wait, expected.quiet);
-    return WaitUntil(Readiness::Readable, wait);
+    return WaitUntilReadable(wait);
 }
 
-void CTcpConnection::Send(ByteSpan request)
+// A reset may show only here: once the wait has reported it, the receive that follows may find a plain end of stream.
+CTcpConnection::Arrival CTcpConnection::WaitUntilReadable(std::chrono::milliseconds timeout) const
+{
+    WSAPOLLFD polled{m_socket, POLLRDNORM, 0};
+    const int ready = WSAPoll(&polled, 1, static_cast<int>(timeout.count()));
+    if (ready == 0)
+        return Arrival::Quiet;
+    return ready < 0 || (polled.revents & (POLLERR | POLLNVAL)) != 0 ? Arrival::Failed : Arrival::Ready;
+}
+
+bool CTcpConnection::Send(ByteSpan request)
 {
     const auto requestSize = static_cast<int>(request.size());
-    if (IsOpen() && send(m_socket, reinterpret_cast<const char*>(request.data()), requestSize, 0) != requestSize)
-        Close();
+    if (IsOpen() && send(m_socket, reinterpret_cast<const char*>(request.data()), requestSize, 0) == requestSize)
+        return true;
+    Close();
+    return false;
 }
 
-void CTcpConnection::Receive(Bytes& reply, size_t& size)
+bool CTcpConnection::Receive(Bytes& reply, size_t& size)
 {
     const int count = recv(m_socket, reinterpret_cast<char*>(&reply[size]), static_cast<int>(reply.size() - size), 0);
     if (count > 0)
         size += count;
-    else
+    else if (count == 0)
         Close();
+    return count != SOCKET_ERROR;
 }
 
 void CTcpConnection::Close()

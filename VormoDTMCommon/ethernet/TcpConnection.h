@@ -5,6 +5,7 @@
 #include "dtmbaselibrary/foundation/Conversions.h"
 
 #include <functional>
+#include <optional>
 #include <winsock2.h>
 
 // One connection to the controller, on which no wait is without a deadline.
@@ -26,23 +27,30 @@ public:
     CTcpConnection& operator=(const CTcpConnection&) = delete;
     ~CTcpConnection();
 
-    // False when the peer refused the connection, or has since hung up.
+    // False when the peer refused the connection, or it has since ended.
     bool IsOpen() const { return m_socket != INVALID_SOCKET; }
 
-    // Sends the request and returns as much of the reply as came in time, however TCP has split it.
-    Bytes Exchange(ByteSpan request, const Expectation& expected);
+    // Sends the request and returns as much of the reply as came in time or before the peer hung up, however TCP has
+    // split it. None, and closed, when the connection failed: the request didn't go out whole, or the peer reset the
+    // connection or another error ended it. What came before is then no reply, however whole it looks.
+    std::optional<Bytes> Exchange(ByteSpan request, const Expectation& expected);
 
 private:
-    enum class Readiness { Readable, Writable };
+    // What a wait for the reply found.
+    enum class Arrival {
+        Quiet,  // nothing in time, or nothing more to wait for
+        Ready,  // bytes, or the peer's orderly close, for the receive to take
+        Failed, // a reset or another error
+    };
 
     bool Connect(const Endpoint& peer);
     bool WaitForConnect() const;
-    bool WaitUntil(Readiness readiness, std::chrono::milliseconds timeout) const;
-    void Send(ByteSpan request);
-    // False when the reply is whole, or nothing more has come in time.
-    bool WaitForMore(ByteSpan received, const Expectation& expected, std::chrono::milliseconds deadline) const;
-    // Appends what has come to the first size bytes, or closes when the peer has hung up.
-    void Receive(Bytes& reply, size_t& size);
+    bool WaitUntilWritable(std::chrono::milliseconds timeout) const;
+    bool Send(ByteSpan request);
+    Arrival WaitForMore(ByteSpan received, const Expectation& expected, std::chrono::milliseconds deadline) const;
+    Arrival WaitUntilReadable(std::chrono::milliseconds timeout) const;
+    // Appends what has come to the first size bytes, or closes when the peer has hung up. False when it failed.
+    bool Receive(Bytes& reply, size_t& size);
     void Close();
 
     const IClock& m_clock;

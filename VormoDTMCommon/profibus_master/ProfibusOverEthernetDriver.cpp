@@ -49,8 +49,12 @@ bool EndsWithHeader(ByteSpan reply)
     return HasHeader(reply) && ReplyBlock::Read(reply).code != DriverResult::Success;
 }
 
-DriverResult ParseReply(ByteSpan reply, std::uint32_t sequence, std::uint32_t state)
+// None, after a failed receive, is no reply, however much of one had come.
+DriverResult ParseReply(const std::optional<Bytes>& received, std::uint32_t sequence, std::uint32_t state)
 {
+    if (!received)
+        return {};
+    const ByteSpan reply = *received;
     const ReplyBlock header = ReplyBlock::Read(reply);
     if (!HasHeader(reply) || !header.Answers(sequence, state))
         return {};
@@ -96,7 +100,7 @@ DriverResult ProfibusOverEthernetDriver::WithRetry(const std::function<DriverRes
 bool ProfibusOverEthernetDriver::Probe(CTcpConnection& connection)
 {
     const std::uint32_t sequence = NextSequence();
-    const Bytes reply = connection.Exchange(BuildProbe(sequence), {ReplyBlock::Size, ProbeTimeout});
+    const auto reply = connection.Exchange(BuildProbe(sequence), {ReplyBlock::Size, ProbeTimeout});
     return ParseReply(reply, sequence, ReplyBlock::Idle).code == DriverResult::Success;
 }
 
@@ -113,7 +117,7 @@ DriverResult ProfibusOverEthernetDriver::Read(CTcpConnection& connection, const 
 {
     const std::uint32_t sequence = NextSequence();
     const Bytes request = BuildRequest(sequence, Service::Read, address, MaximumReadSize);
-    const Bytes reply =
+    const auto reply =
         connection.Exchange(request, {ReceiveSize, ReadTimeout, EndsWithHeader, HasHeader, QuietAfterData});
     return ParseReply(reply, sequence, ReplyBlock::Done);
 }

@@ -47,10 +47,11 @@ bool HartOverEthernetDriver::Confirm(CTcpConnection& connection, const Request& 
                                      std::chrono::milliseconds timeout)
 {
     for (int switchOvers = 0; switchOvers <= MaximumSwitchOvers; ++switchOvers) {
-        const Bytes bytes = connection.Exchange(request.For(CurrentHead()), {Reply::HeaderSize, timeout});
-        if (bytes.size() != Reply::HeaderSize)
+        const std::optional<Bytes> bytes =
+            connection.Exchange(request.For(CurrentHead()), {Reply::HeaderSize, timeout});
+        if (!bytes || bytes->size() != Reply::HeaderSize)
             return false;
-        const Reply reply(bytes);
+        const Reply reply(*bytes);
         if (!reply.AsksForOtherHead())
             return reply.Confirms(request.sequence, state);
         FollowSwitchOver(reply);
@@ -68,9 +69,11 @@ std::optional<Bytes> HartOverEthernetDriver::Read(CTcpConnection& connection, co
     const Ipv4Address* again = nullptr; // the head that was asked, while its request goes again as it was
     for (int switchOvers = 0; switchOvers <= MaximumSwitchOvers && connection.IsOpen();) {
         const Ipv4Address& head = again ? *again : CurrentHead();
-        const Bytes bytes = connection.Exchange(request.For(head), expected);
-        const Reply reply(bytes);
-        const bool answered = bytes.size() >= MinimumReadReplySize;
+        const std::optional<Bytes> bytes = connection.Exchange(request.For(head), expected);
+        if (!bytes)
+            return std::nullopt; // the way to the head failed, whatever an earlier reply said
+        const Reply reply(*bytes);
+        const bool answered = bytes->size() >= MinimumReadReplySize;
         if (answered)
             notReady = reply.IsNotReady();
         if (reply.AsksForOtherHead())

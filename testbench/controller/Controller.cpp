@@ -125,7 +125,7 @@ LoopbackServer::Session Controller::NewSession()
     return [this, pending = PendingAnswer()](ByteView received) mutable { return Serve(received, pending); };
 }
 
-std::optional<Controller::Segments> Controller::Serve(ByteView received, PendingAnswer& pending)
+std::optional<LoopbackServer::Reply> Controller::Serve(ByteView received, PendingAnswer& pending)
 {
     const auto request = ParseControllerRequest(received);
     if (!request)
@@ -134,16 +134,16 @@ std::optional<Controller::Segments> Controller::Serve(ByteView received, Pending
     // Before the server sends what is due, which it doesn't while holding.
     if (int service = static_cast<int>(request->service); m_holdingFrom.compare_exchange_strong(service, NoService))
         m_holding = true;
-    Segments segments(1); // an empty segment hangs up
+    LoopbackServer::Reply scheduled{Segments(1)}; // an empty segment hangs up
     if (!request->malformed) {
         Bytes reply = EncodeReply(*request, Route(*request, pending), *m_faults);
         if (m_spoil)
             m_spoil(reply);
-        segments = Schedule(*request, reply);
+        scheduled = Schedule(*request, reply);
     }
     // Last, so that a fault planned by whoever sees this request can't affect it any more.
     Record(*request);
-    return segments;
+    return scheduled;
 }
 
 void Controller::Record(const ControllerRequest& request)
@@ -206,23 +206,25 @@ ControllerReply Controller::ServeProfibus(const ControllerRequest& request)
     return {.state = ReplyState::Done, .data = *record};
 }
 
-Controller::Segments Controller::Schedule(const ControllerRequest& request, const Bytes& reply)
+LoopbackServer::Reply Controller::Schedule(const ControllerRequest& request, const Bytes& reply)
 {
     auto due = LoopbackServer::Clock::now();
-    const auto fault = m_faults->Take(
-        {Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp, Fault::Truncated},
-        request.service);
+    const auto fault = m_faults->Take({Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp,
+                                       Fault::Truncated, Fault::CutByReset},
+                                      request.service);
     const LoopbackServer::Segment hangUp{{}, due};
     if (fault == Fault::Silent)
         return {};
     if (fault == Fault::HangUp)
-        return {hangUp};
+        return {{hangUp}};
     if (fault == Fault::Truncated)
-        return {{Bytes(reply.begin(), reply.begin() + TruncatedSize), due}, hangUp};
+        return {{{Bytes(reply.begin(), reply.begin() + TruncatedSize), due}, hangUp}};
+    if (fault == Fault::CutByReset)
+        return {{{Bytes(reply.begin(), reply.end() - 1), due}, {{}, due + PauseBetweenSegments}}, true};
     if (fault == Fault::Late)
         due += m_lateness.load();
     if (fault != Fault::Split && fault != Fault::SplitAfterHeader)
-        return {{reply, due}};
+        return {{{reply, due}}};
 
     Segments segments;
     const auto split = fault == Fault::Split ? SplitReply : SplitAfterHeader;
@@ -230,7 +232,7 @@ Controller::Segments Controller::Schedule(const ControllerRequest& request, cons
         segments.push_back({std::move(piece), due});
         due += PauseBetweenSegments;
     }
-    return segments;
+    return {std::move(segments)};
 }
 
 } // namespace testbench

@@ -80,12 +80,12 @@ private:
     static constexpr int NoService = -1;
 
     LoopbackServer::Session NewSession();
-    std::optional<Segments> Serve(ByteView received, PendingAnswer& pending);
+    std::optional<LoopbackServer::Reply> Serve(ByteView received, PendingAnswer& pending);
     void Record(const ControllerRequest& request);
     ControllerReply Route(const ControllerRequest& request, PendingAnswer& pending);
     ControllerReply ServeProfinet(const ControllerRequest& request, PendingAnswer& pending);
     ControllerReply ServeProfibus(const ControllerRequest& request);
-    Segments Schedule(const ControllerRequest& request, const Bytes& reply);
+    LoopbackServer::Reply Schedule(const ControllerRequest& request, const Bytes& reply);
     void AddSlave(int masterSlot, int busAddress, std::shared_ptr<ProfibusSlave> slave);
 
     const std::shared_ptr<FaultPlan> m_faults = std::make_shared<FaultPlan>();

@@ -20,6 +20,7 @@ enum class Fault {
     Silent,           // never comes, and the connection stays open
     HangUp,           // the connection is closed instead
     Truncated,        // the connection is closed in the middle of the header
+    CutByReset,       // all but its last byte, and then the connection is reset instead of closed
 
     // The header of any reply.
     WrongSequence,

@@ -59,7 +59,10 @@ void LoopbackServer::Receive(Connection& connection)
     Append(connection.received, bytes);
     if (const auto reply = connection.session(connection.received)) {
         connection.received.clear();
-        connection.outgoing.insert(connection.outgoing.end(), reply->begin(), reply->end());
+        // It matters only to the close, which comes after the segments before it have been sent.
+        if (reply->reset)
+            connection.socket.ResetOnClose();
+        connection.outgoing.insert(connection.outgoing.end(), reply->segments.begin(), reply->segments.end());
     }
 }
 

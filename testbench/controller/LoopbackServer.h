@@ -22,8 +22,13 @@ public:
         Clock::time_point due;
     };
 
+    struct Reply {
+        std::vector<Segment> segments;
+        bool reset = false; // the close among them resets the connection, as a controller that reboots would
+    };
+
     // Gets all that a connection has received since the last reply. It gives the reply, or none to wait for more.
-    using Session = std::function<std::optional<std::vector<Segment>>(ByteView received)>;
+    using Session = std::function<std::optional<Reply>(ByteView received)>;
 
     // newSession and the sessions run on the server's thread. Nothing is sent while holding is true.
     LoopbackServer(std::uint16_t port, std::function<Session()> newSession, const std::atomic<bool>& holding);

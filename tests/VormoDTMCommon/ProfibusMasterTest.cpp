@@ -73,8 +73,8 @@ TEST_F(ProfibusMaster, EachTransactionIsAProbeAndOneRequest)
 
 TEST_F(ProfibusMaster, OneBadReplyCostsOnePause)
 {
-    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::WrongSequence, Fault::WrongMarker,
-                              Fault::WrongState, Fault::TooMuchData}) {
+    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::CutByReset, Fault::WrongSequence,
+                              Fault::WrongMarker, Fault::WrongState, Fault::TooMuchData}) {
         SCOPED_TRACE(fault);
         controller.FailNext(fault, 1, Service::Read);
         EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
@@ -96,6 +96,18 @@ TEST_F(ProfibusMaster, AReadWaitsForDataThatComesAfterItsHeader)
     controller.FailNext(Fault::SplitAfterHeader, 1, Service::Read);
     EXPECT_THAT(child.Read(3, 1), CarriesData(Record));
     EXPECT_EQ(clock.TakeMillisecondsSlept(), 300);
+}
+
+// The record's end is the controller's silence or its hang-up; a reset tells only that the record is lost.
+TEST_F(ProfibusMaster, ARecordCutByAResetIsAFailedRead)
+{
+    controller.FailNext(Fault::CutByReset, Always, Service::Read);
+    const Request read = child.BeginRead(3, 1);
+    ASSERT_TRUE(child.WaitForAbort() && sibling.WaitForAbort());
+    EXPECT_EQ(child.Await(read, Timeout{0}).outcome, Outcome::Unanswered);
+    EXPECT_EQ(Count(Service::Read), 12U);
+    EXPECT_EQ(log.Count(LogLevel::Warning, L"controller"), 1U);
+    EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
 }
 
 TEST_F(ProfibusMaster, AnErrorThatLeavesTheSlaveReachableClosesNothing)

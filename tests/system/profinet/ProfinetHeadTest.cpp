@@ -114,8 +114,8 @@ TEST_F(Head, ABrokenReplyIsACommunicationErrorAndTheNextCommandSucceeds)
         EXPECT_THAT(Echo(), CarriesData(Data));
     };
     ASSERT_THAT(child.Connect(), IsResponse());
-    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::WrongSequence, Fault::WrongMarker,
-                              Fault::WrongState, Fault::ErrorByte, Fault::FailureStatus}) {
+    for (const Fault fault : {Fault::HangUp, Fault::Truncated, Fault::CutByReset, Fault::WrongSequence,
+                              Fault::WrongMarker, Fault::WrongState, Fault::ErrorByte, Fault::FailureStatus}) {
         expectError(fault, Service::Write);
         expectError(fault, Service::Read);
     }
@@ -184,7 +184,7 @@ TEST_F(Head, AScanCutOffByTheControllerFails)
 {
     const std::pair<Fault, Service> cases[] = {
         {Fault::HangUp, Service::Write}, {Fault::Truncated, Service::Write}, {Fault::HangUp, Service::Read},
-        {Fault::Silent, Service::Read},  {Fault::Truncated, Service::Read},
+        {Fault::Silent, Service::Read},  {Fault::Truncated, Service::Read},  {Fault::CutByReset, Service::Read},
     };
     for (const auto& [fault, service] : cases) {
         SCOPED_TRACE(testing::PrintToString(fault) + (service == Service::Write ? " on the write" : " on the read"));

@@ -117,6 +117,7 @@ TEST_F(SimulatedController, EachFaultSpoilsOneReplyInItsOwnWay)
     const std::pair<Fault, Bytes> cases[] = {
         {Fault::HangUp, {}},
         {Fault::Truncated, Hex("00000009 00000002 00003030 00")},
+        {Fault::CutByReset, withFrame("06 00 00 0E 0000 FEE107 0505010308 00 123456")},
         {Fault::WrongSequence, withBlock("00000008 00000002 00003030 00000000")},
         {Fault::WrongMarker, withBlock("00000009 00000002 00003031 00000000")},
         {Fault::WrongState, withBlock("00000009 00000007 00003030 00000000")},
@@ -139,6 +140,22 @@ TEST_F(SimulatedController, EachFaultSpoilsOneReplyInItsOwnWay)
         controller.FailNext(fault, 1, Service::Read);
         EXPECT_EQ(Command(Identify), reply);
         EXPECT_EQ(Command(Identify), withFrame(IdentityAnswer));
+    }
+}
+
+// What a client's receive sees once the reply has ended: the end of the stream, or the reset.
+TEST_F(SimulatedController, AHangUpClosesTheConnectionAndACutResetsIt)
+{
+    for (const auto& [fault, received, error] :
+         {std::tuple{Fault::HangUp, 0, 0}, {Fault::CutByReset, SOCKET_ERROR, WSAECONNRESET}}) {
+        SCOPED_TRACE(fault);
+        const auto client = Connect();
+        controller.FailNext(fault);
+        Ask(client, ToHead(HeadProbe));
+        WSASetLastError(0);
+        char byte = 0;
+        EXPECT_EQ(recv(client.Get(), &byte, 1, 0), received);
+        EXPECT_EQ(WSAGetLastError(), error);
     }
 }
 
