@@ -165,6 +165,8 @@ private:
 
     void FinalRelease() override { m_device->Terminate(); }
 
+    void OnReleased(ULONG remaining) override { m_device->OnReleased(remaining); }
+
     // A copy, because the frame may let go of this object from within the call.
     std::shared_ptr<CDTMBase> Dtm() const { return m_device; }
 
