@@ -41,8 +41,8 @@ public:
     bool Initialize(HMODULE module, com::Ptr<IDtm> ownDtm);
     // Afterwards every entry point refuses.
     void Terminate();
-    // For the COM object, after a release that leaves it alive with `remaining` references.
-    void OnReleased(ULONG remaining);
+    // For the COM object, after a release that leaves it one reference.
+    void OnOneReferenceLeft();
 
     // For any thread, from construction to destruction. After Terminate they no longer reach the frame.
     IDTMStatus& Status() const;

@@ -129,10 +129,10 @@ void CDTMBase::AsynchronousReleaseDTM()
     FinishPendingRelease();
 }
 
-// With only its own reference left, the frame has let go of the DTM, and nothing can give it a new one.
-void CDTMBase::OnReleased(ULONG remaining)
+// When that one is its own, the frame has let go of the DTM, and nothing can give it a new one.
+void CDTMBase::OnOneReferenceLeft()
 {
-    if (remaining != 1 || !m_ownDtm)
+    if (!m_ownDtm)
         return;
     const auto self = shared_from_this();
     m_letGo = true;

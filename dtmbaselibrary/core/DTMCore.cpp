@@ -165,7 +165,11 @@ private:
 
     void FinalRelease() override { m_device->Terminate(); }
 
-    void OnReleased(ULONG remaining) override { m_device->OnReleased(remaining); }
+    void OnReleased(ULONG remaining) override
+    {
+        if (remaining == 1)
+            m_device->OnOneReferenceLeft();
+    }
 
     // A copy, because the frame may let go of this object from within the call.
     std::shared_ptr<CDTMBase> Dtm() const { return m_device; }
