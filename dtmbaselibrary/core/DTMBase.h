@@ -36,10 +36,13 @@ public:
     CDTMBase& operator=(const CDTMBase&) = delete;
     ~CDTMBase() override;
 
-    // Keeps the DTM's own COM object alive until the release that PrepareToRelease starts has ended.
+    // Keeps the DTM's own COM object alive until the release that PrepareToRelease starts has ended, or until the frame
+    // lets go of it in a state in which it can't ask for that release.
     bool Initialize(HMODULE module, com::Ptr<IDtm> ownDtm);
     // Afterwards every entry point refuses.
     void Terminate();
+    // For the COM object, after a release that leaves it one reference.
+    void OnOneReferenceLeft();
 
     // For any thread, from construction to destruction. After Terminate they no longer reach the frame.
     IDTMStatus& Status() const;
@@ -172,6 +175,7 @@ private:
     void OnDecouplerDestroyed() override;
     void AsynchronousReleaseDTM();
     void FinishPendingRelease();
+    bool IsForsaken() const;
 
     void EnterEnvironment(BSTR systemTag, IFdtContainer* container);
     FdtVersion ChooseFdtVersion(const CLocation& location, const std::wstring& versionDocument) const;
@@ -186,7 +190,8 @@ private:
     bool m_initialized = false;
     // The frame may release the DTM from within a call that an entry point makes. The release then waits for it.
     unsigned m_activeCalls = 0;
-    bool m_releasePending = false;
+    bool m_releasePending = false; // due once no call is active
+    bool m_letGo = false;          // by the frame, which holds no reference any more
 };
 
 template <class Result>

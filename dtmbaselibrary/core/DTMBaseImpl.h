@@ -65,6 +65,7 @@ public:
     DtmState GetState() const override { return m_stateMachine.GetState(); }
     void SetState(DtmState state, Transition transition, const std::wstring& argument) override;
     void VerifyCondition(DtmCall call) const override;
+    bool IsCallAllowed(DtmCall call) const { return m_stateMachine.IsCallAllowed(call); }
     void VerifyCondition(FrameCall call) const override;
     DataSetState GetDataSetState() const override { return m_dataSetState; }
     void SetDataSetState(DataSetState state) override;

@@ -129,10 +129,30 @@ void CDTMBase::AsynchronousReleaseDTM()
     FinishPendingRelease();
 }
 
+// When that one is its own, the frame has let go of the DTM, and nothing can give it a new one.
+void CDTMBase::OnOneReferenceLeft()
+{
+    if (!m_ownDtm)
+        return;
+    const auto self = shared_from_this();
+    m_letGo = true;
+    FinishPendingRelease();
+}
+
 void CDTMBase::FinishPendingRelease()
 {
+    if (IsForsaken())
+        m_releasePending = true;
     if (m_activeCalls > 0 || !std::exchange(m_releasePending, false))
         return;
     Terminate();
     m_ownDtm.Reset();
+}
+
+// The frame has let go of the DTM in a state in which it can't ask for the release, and none is under way: nothing
+// else would ever end it. It ends as a release does, without telling the frame, which asked for none.
+bool CDTMBase::IsForsaken() const
+{
+    return m_letGo && m_initialized && !m_impl->IsCallAllowed(DtmCall::PrepareToRelease) &&
+           Status().GetState() != DtmState::Zombie;
 }

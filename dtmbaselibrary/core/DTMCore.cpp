@@ -165,6 +165,12 @@ private:
 
     void FinalRelease() override { m_device->Terminate(); }
 
+    void OnReleased(ULONG remaining) override
+    {
+        if (remaining == 1)
+            m_device->OnOneReferenceLeft();
+    }
+
     // A copy, because the frame may let go of this object from within the call.
     std::shared_ptr<CDTMBase> Dtm() const { return m_device; }
 

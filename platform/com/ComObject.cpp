@@ -45,6 +45,8 @@ ULONG ObjectBase::OwnUnknown::Release()
         m_references = DyingReferences;
         Guard([this] { m_object.FinalRelease(); });
         delete &m_object;
+    } else if (m_object.m_identity == this) {
+        Guard([this, references] { m_object.OnReleased(references); });
     }
     return references;
 }

@@ -25,6 +25,9 @@ protected:
     // The place for work that hands out references to the object; a constructor or destructor must not.
     virtual void FinalConstruct() {}
     virtual void FinalRelease() {}
+    // After a release that leaves the object alive, with the references that are left; it may let go of one of its
+    // own here and so end. Never while aggregated, because then the outer object counts the references.
+    virtual void OnReleased(ULONG /*remaining*/) {}
 
     // Uncounted; null for an interface that the object doesn't answer. Override to hide or add one.
     virtual IUnknown* FindInterface(const IID& id) = 0;

@@ -171,6 +171,39 @@ TEST_F(Lifecycle, TheDtmKeepsItselfAliveUntilItsReleaseHasEnded)
     EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
 }
 
+TEST_F(Lifecycle, EndsWhenTheFrameLetsGoOfItWhileItCommunicates)
+{
+    Start();
+    dtm.SetCommunication();
+    frame.ClearCalls();
+
+    dtm.Release();
+
+    EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
+    EXPECT_THAT(frame.Calls(), IsEmpty());
+    EXPECT_FALSE(frame.IsContainerHeld());
+    EXPECT_THAT(log.TakeErrors(), IsEmpty());
+}
+
+TEST_F(Lifecycle, EndsAfterTheCallInWhichTheFrameLetsGoOfItWhereItCantAskForTheRelease)
+{
+    Start();
+    const Bytes saved = dtm.Save();
+    dtm.Close();
+    Dtm loaded(frame, ProgId);
+    ASSERT_EQ(loaded.Load(saved), S_OK);
+    IDtm* uncounted = loaded.As<IDtm>().Get();
+    frame.OnCall(Call::GetXMLSchemaPath, [&](const FrameCall&) { loaded.Release(); });
+
+    VARIANT_BOOL accepted = VARIANT_FALSE;
+    EXPECT_EQ(uncounted->Environment(com::Bstr(loaded.SystemTag()), frame.Container(), &accepted), S_OK);
+
+    EXPECT_EQ(accepted, VARIANT_TRUE);
+    EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
+    EXPECT_FALSE(frame.IsContainerHeld());
+    EXPECT_THAT(log.TakeErrors(), IsEmpty());
+}
+
 TEST_F(Lifecycle, TheFrameMayReleaseTheDtmFromWithinOneOfItsCalls)
 {
     Start();

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace testbench;
 using namespace testing;
 
@@ -97,6 +99,45 @@ TEST_P(EveryDtm, SurvivesEachFrameCallOfItsLifeFailing)
         EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld(); }));
         if (frame.Calls().size() < n)
             break;
+    }
+}
+
+// Before a new DTM is in its environment, or a loaded one is configured, the frame cannot ask for the release:
+// letting go of the DTM is all that it can do.
+TEST_P(EveryDtm, EndsWhenTheFrameLetsGoOfItWhereItCantAskForTheRelease)
+{
+    Bytes saved;
+    {
+        Frame frame;
+        Dtm original(frame, progId);
+        original.StartNew();
+        saved = original.Save();
+    }
+    const Bytes damaged(saved.begin(), saved.end() - 1);
+    const std::pair<const char*, std::function<void(Dtm&)>> cases[] = {
+        {"just created", [](Dtm&) {}},
+        {"after a load that failed", [&](Dtm& dtm) { EXPECT_EQ(dtm.Load(damaged), E_FAIL); }},
+        {"after InitNew without Environment", [](Dtm& dtm) { EXPECT_EQ(dtm.InitNewDataSet(), S_OK); }},
+        {"loaded, before Config",
+         [&](Dtm& dtm) {
+             EXPECT_EQ(dtm.Load(saved), S_OK);
+             EXPECT_TRUE(dtm.Environment());
+         }},
+    };
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const LeftoverCheck check({GetParam().Dll(), L"quorVEXSatellite_01.dll"});
+        LogFile log(GetParam().LogPath());
+        Frame frame;
+        Dtm dtm(frame, progId);
+        step(dtm);
+        log.Take();
+
+        dtm.Release();
+
+        EXPECT_THAT(log.TakeErrors(), IsEmpty());
+        EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+        EXPECT_FALSE(frame.IsContainerHeld());
     }
 }
 
