@@ -35,9 +35,7 @@ void CLanguageSupport::SetLanguageFromFile(const std::wstring& path, const std::
         const std::scoped_lock lock(m_mutex);
         if (path == m_source && language == m_language)
             return;
-        CXMLLoader loader;
-        loader.SetResolveExternals(true);
-        TakeTexts(SetLanguageName, loader.LoadFromFile(path, Validation::Off), language, existing);
+        TakeTexts(SetLanguageName, CXMLLoader().LoadFromFile(path, Validation::Off), language, existing);
         m_source = path;
     });
 }

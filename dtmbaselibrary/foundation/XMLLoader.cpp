@@ -82,7 +82,6 @@ xml::Document CXMLLoader::CreateDOMDocument(Validation validation) const
         throw CBaseException("CXMLLoaderImpl::CreateDOMDocument", ErrorCode::ComObjectCreationFailed,
                              L"CLSID_DOMDocument30");
 
-    document.SetResolveExternals(validation == Validation::On || m_resolveExternals);
     if (validation == Validation::On && m_schemas)
         document.ValidateAgainst(m_schemas);
     else if (validation == Validation::On)
@@ -164,12 +163,6 @@ void CXMLLoader::SetSchemaCache(xml::SchemaCache schemas)
 {
     const std::scoped_lock lock(m_mutex);
     m_schemas = std::move(schemas);
-}
-
-void CXMLLoader::SetResolveExternals(bool resolve)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_resolveExternals = resolve;
 }
 
 std::wstring CXMLLoader::GetLastErrorText() const

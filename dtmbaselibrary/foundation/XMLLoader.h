@@ -8,7 +8,9 @@
 
 enum class Validation { Off, On };
 
-// Parses documents and validates them against the frame's schemas. Any thread may use it.
+// Parses documents and validates them against the frame's schemas. Any thread may use it. A document is read as it
+// stands: one with a document type is refused, and the parser is told to resolve nothing that a document names
+// elsewhere, so validation has only the schemas of the cache.
 class CXMLLoader {
 public:
     // Both throw InvalidXmlFormat, with the parser's report as details.
@@ -28,7 +30,6 @@ public:
 
     xml::SchemaCache GetSchemaCache() const;
     void SetSchemaCache(xml::SchemaCache schemas);
-    void SetResolveExternals(bool resolve);
     std::wstring GetLastErrorText() const;
     void Reset();
 
@@ -48,7 +49,6 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::wstring m_lastError;
     xml::SchemaCache m_schemas;
-    bool m_resolveExternals = false;
     std::function<bool(const xml::Document&)> m_schemaCheck;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/xml/Document.h"
 
 #include "platform/xml/Msxml.h"
+#include "platform/xml/Prolog.h"
+
+#include <functional>
 
 namespace xml {
 namespace {
@@ -12,10 +15,37 @@ IXMLDOMDocument2& DomOf(const std::shared_ptr<DocumentState>& state)
     return *state->dom.Get();
 }
 
+constexpr wchar_t DocumentTypeRefused[] = L"A document with a document type is not accepted";
+
 // Text that is not a document gives S_FALSE on Windows and an error under Wine.
 bool Loaded(HRESULT result, VARIANT_BOOL success)
 {
     return result == S_OK && success != VARIANT_FALSE;
+}
+
+bool HasDocumentType(IXMLDOMDocument2& dom)
+{
+    com::Ptr<IXMLDOMDocumentType> type;
+    return FAILED(dom.get_doctype(type.GetAddressOf())) || type;
+}
+
+// No document of ours has a document type, and one from outside may hide in it entities that grow a short text into
+// gigabytes as it is read, or name definitions elsewhere. So a text whose prolog holds one never reaches the parser,
+// which would spend seconds on the entities before anyone could look. A document that the parser still finds one in,
+// in an encoding that the prolog check does not read, is refused before anything reads it.
+bool LoadUntyped(DocumentState& state, bool typed, const std::function<HRESULT(VARIANT_BOOL*)>& parse)
+{
+    state.refusal.clear();
+    if (!typed) {
+        VARIANT_BOOL success = VARIANT_FALSE;
+        const HRESULT result = parse(&success);
+        if (!Loaded(result, success))
+            return false;
+        if (!HasDocumentType(*state.dom.Get()))
+            return true;
+    }
+    state.refusal = DocumentTypeRefused;
+    return false;
 }
 
 } // namespace
@@ -30,6 +60,9 @@ Document Document::Create()
     com::Check(state->dom->put_async(VARIANT_FALSE));
     com::Check(state->dom->put_validateOnParse(VARIANT_FALSE));
     com::Check(state->dom->put_resolveExternals(VARIANT_FALSE));
+    // Wine's parser takes the setting and ignores it, and not every parser knows it; the check of the prolog in
+    // LoadUntyped refuses a document type everywhere.
+    state->dom->setProperty(com::Bstr(L"ProhibitDTD"), com::Variant(true));
     com::Check(state->dom->setProperty(com::Bstr(L"SelectionLanguage"), com::TextVariant(L"XPath")));
     return Document(state);
 }
@@ -38,11 +71,6 @@ Document Document::Parse(std::wstring_view text)
 {
     const Document document = Create();
     return document.LoadText(text) ? document : Document();
-}
-
-void Document::SetResolveExternals(bool resolve) const
-{
-    com::Check(DomOf(State()).put_resolveExternals(com::ToVariantBool(resolve)));
 }
 
 void Document::ValidateAgainst(const SchemaCache& schemas) const
@@ -59,20 +87,23 @@ void Document::SetSelectionNamespaces(const Namespaces& namespaces) const
 
 bool Document::LoadText(std::wstring_view text) const
 {
-    VARIANT_BOOL success = VARIANT_FALSE;
-    const HRESULT result = DomOf(State()).loadXML(com::Bstr(text), &success);
-    return Loaded(result, success);
+    IXMLDOMDocument2& dom = DomOf(State());
+    return LoadUntyped(*State(), OpensWithDocumentType(text),
+                       [&](VARIANT_BOOL* success) { return dom.loadXML(com::Bstr(text), success); });
 }
 
 bool Document::LoadFile(std::wstring_view path) const
 {
-    VARIANT_BOOL success = VARIANT_FALSE;
-    const HRESULT result = DomOf(State()).load(com::TextVariant(path), &success);
-    return Loaded(result, success);
+    IXMLDOMDocument2& dom = DomOf(State());
+    return LoadUntyped(*State(), FileOpensWithDocumentType(path),
+                       [&](VARIANT_BOOL* success) { return dom.load(com::TextVariant(path), success); });
 }
 
 ParseError Document::LastParseError() const
 {
+    DomOf(State());
+    if (!State()->refusal.empty())
+        return {.code = E_FAIL, .reason = State()->refusal};
     com::Ptr<IXMLDOMParseError> report;
     com::Check(DomOf(State()).get_parseError(report.GetAddressOf()));
     const auto text = [&](auto getter) {

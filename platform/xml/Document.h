@@ -25,11 +25,10 @@ public:
     // Create and LoadText in one; empty when the text doesn't parse.
     static Document Parse(std::wstring_view text);
 
-    void SetResolveExternals(bool resolve) const;
     void ValidateAgainst(const SchemaCache& schemas) const;
     void SetSelectionNamespaces(const Namespaces& namespaces) const;
 
-    // False leaves the reason in LastParseError.
+    // False leaves the reason in LastParseError. A document with a document type is refused.
     bool LoadText(std::wstring_view text) const;
     bool LoadFile(std::wstring_view path) const;
     ParseError LastParseError() const;

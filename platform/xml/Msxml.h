@@ -19,6 +19,7 @@ inline constexpr IID SchemaCacheInterface{0x373984C8, 0xB845, 0x449B, {0x91, 0xE
 struct DocumentState {
     com::Ptr<IXMLDOMDocument2> dom;
     Namespaces namespaces;
+    std::wstring refusal; // why the last load was refused before or after the parser had its say; empty when it wasn't
 };
 
 template <class Interface>

@@ -1,6 +1,7 @@
 #include "platform/xml/SchemaCache.h"
 
 #include "platform/com/Automation.h"
+#include "platform/xml/Document.h"
 #include "platform/xml/Msxml.h"
 
 namespace xml {
@@ -35,8 +36,11 @@ bool SchemaCache::Contains(std::wstring_view namespaceUri) const
     return false;
 }
 
+// The cache reads the file itself, so the file must first load as any document from outside does.
 void SchemaCache::Add(std::wstring_view namespaceUri, std::wstring_view path) const
 {
+    if (!Document::Create().LoadFile(path))
+        com::Throw(E_INVALIDARG);
     com::Check(AsCollection(m_schemas)->add(com::Bstr(namespaceUri), com::TextVariant(path)));
 }
 

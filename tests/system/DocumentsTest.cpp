@@ -4,6 +4,8 @@
 #include "tests/support/foundation/TempFolder.h"
 #include "tests/system/TestDeviceFixture.h"
 
+#include <chrono>
+
 using namespace testbench;
 using namespace testbench::test_device;
 using namespace testing;
@@ -13,6 +15,41 @@ namespace {
 using Documents = TestDeviceFixture;
 
 constexpr wchar_t NotAccepted[] = L"The parameter document was not accepted";
+
+// A refusal takes a few milliseconds; taking the first document below took 32 s.
+constexpr auto AtOnce = std::chrono::seconds(1);
+
+// Each would change the tag that the frame's document gives: an entity that only an external definition could
+// declare, and an internal entity that makes it 40 million characters long from 43 KB.
+struct DocumentType {
+    const char* name;
+    std::wstring declaration;
+    std::wstring tag;
+};
+
+std::vector<DocumentType> DocumentTypes()
+{
+    std::wstring expanded;
+    for (int count = 0; count < 10'000; ++count)
+        expanded += L"&e;";
+    return {{"external definition", L"<!DOCTYPE FDT SYSTEM 'x.dtd'>", L"&u;"},
+            {"expanding entity", L"<!DOCTYPE FDT [<!ENTITY e '" + std::wstring(4'000, L'a') + L"'>]>", expanded}};
+}
+
+// After the XML declaration, where a document type belongs.
+std::wstring WithDocumentType(std::wstring document, const std::wstring& declaration)
+{
+    const size_t end = document.starts_with(L"<?xml") ? document.find(L"?>") + 2 : 0;
+    return document.insert(end, declaration);
+}
+
+std::wstring ReplaceTag(std::wstring document, const std::wstring& old, const std::wstring& tag)
+{
+    const std::wstring attribute = L"tag=\"" + old + L'"';
+    const size_t at = document.find(attribute);
+    EXPECT_NE(at, document.npos);
+    return at == document.npos ? document : document.replace(at, attribute.size(), L"tag=\"" + tag + L'"');
+}
 
 size_t DeviceTypesIn(const std::wstring& parameters)
 {
@@ -193,6 +230,61 @@ TEST(DocumentsUnderAnotherPrefix, TheDeviceTypeIsListedOnceHoweverOftenTheParame
         for (int call = 0; call < 3; ++call)
             EXPECT_EQ(DeviceTypesIn(loaded.Parameters()), 1U);
     }
+}
+
+// A frame that names its schema folder, as every frame does, so that the parameters are validated against the cache.
+class DocumentsWithADocumentType : public TestDeviceFixture {
+protected:
+    DocumentsWithADocumentType() { frame.SetSchemaPath(schemas.Path()); }
+
+    TempFolder schemas;
+};
+
+TEST_F(DocumentsWithADocumentType, AreRefusedAtOnceAndChangeNothing)
+{
+    Start();
+    for (const auto& [name, declaration, tag] : DocumentTypes()) {
+        SCOPED_TRACE(name);
+        frame.ClearCalls();
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(dtm.SetParameters(WithDocumentType(ParametersWithTag(tag), declaration)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, AtOnce);
+
+        EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Invalid XML format", NotAccepted));
+        EXPECT_THAT(log.TakeErrors(), OneRecordWith("document type"));
+        EXPECT_EQ(frame.Count(Call::LockDataSet), frame.Count(Call::UnlockDataSet));
+        EXPECT_EQ(Tag(), TypeName);
+        EXPECT_FALSE(dtm.IsDirty());
+    }
+    EXPECT_TRUE(dtm.SetParameters(ParametersWithTag(L"new"))) << "The same document without a document type is taken";
+}
+
+TEST_F(DocumentsWithADocumentType, AreRefusedByAChannelAtOnceAndChangeNothing)
+{
+    Dtm halvex(frame, prog_id::Halvex);
+    halvex.StartNew();
+    halvex.Save();
+    const com::Ptr<IFdtChannel> channel = halvex.Channel(1);
+    const auto parameters = [&] {
+        return AskText(channel.Get(), &IFdtChannel::GetChannelParameters, L"FDT", HartProtocolId);
+    };
+    const auto set = [&](const std::wstring& document) {
+        return Ask(channel.Get(), &IFdtChannel::SetChannelParameters, L"FDT", HartProtocolId, document);
+    };
+    const std::wstring document = parameters();
+    const std::wstring tag = ValueOf(document, L"//@fdt:tag");
+
+    for (const auto& [name, declaration, hostile] : DocumentTypes()) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(set(WithDocumentType(ReplaceTag(document, tag, hostile), declaration)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, AtOnce);
+        EXPECT_EQ(ValueOf(parameters(), L"//@fdt:tag"), tag);
+        EXPECT_FALSE(halvex.IsDirty());
+    }
+    EXPECT_TRUE(set(ReplaceTag(document, tag, L"new"))) << "The same document without a document type is taken";
+    EXPECT_EQ(ValueOf(parameters(), L"//@fdt:tag"), L"new");
 }
 
 class DocumentsForAnFdt12Frame : public TestDeviceFixture {
