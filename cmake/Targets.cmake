@@ -54,8 +54,8 @@ function(add_test_program name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     # GNU ld, which links all that is shipped, takes over ten times as long for GoogleTest's many templates.
     target_link_options(${name} PRIVATE -B${PROJECT_SOURCE_DIR}/cmake/lld -fno-use-linker-plugin)
+    # No time limit of its own: one here would override the one that `./dev test` or `./dev soak` gives ctest.
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 7200)
 endfunction()
 
 # target_version_resource(DLL DESCRIPTION)

@@ -90,7 +90,9 @@ count_cases() {
     failed=$((failed + bad))
 }
 
-# Guard bytes slow MSXML down too much for the long runs, which still validate the heap.
+# Guard bytes slow MSXML down too much for the long runs, which still validate the heap. The long command soak takes
+# up to some 20 minutes on 64-bit, and the limit leaves room for a 32-bit Wine that runs under an emulator.
 command_soak() {
-    SOAK_LONG=1 HEAP_GUARDS='' SHOW_OUTPUT=--verbose TEST_SECONDS=10800 command_test "${1:-64}" "${2:-soak}"
+    SOAK_LONG=1 HEAP_GUARDS='' SHOW_OUTPUT=--verbose TEST_SECONDS=${TEST_SECONDS:-10800} \
+        command_test "${1:-64}" "${2:-soak}"
 }

@@ -1,3 +1,5 @@
+#include "platform/com/TypeLibraryHold.h"
+#include "platform/idl/TypeLibraries.h"
 #include "tests/support/FatalFaults.h"
 #include "tests/support/Watchdog.h"
 
@@ -20,6 +22,14 @@ class HeapCheck : public testing::EmptyTestEventListener {
     }
 };
 
+// A DTM DLL holds the type libraries of what its objects pass between threads from its first object to its unload.
+// The DTM objects that a test builds itself come through no class factory, so the program holds them in the same way.
+int RunHoldingTypeLibraries()
+{
+    const com::TypeLibraryHold marshalled({FdtLibrary, CompanionLibrary});
+    return RUN_ALL_TESTS();
+}
+
 } // namespace
 
 // Runs the tests in a single-threaded apartment, as a frame application runs its DTMs.
@@ -34,7 +44,7 @@ int main(int argc, char** argv)
 
     if (FAILED(OleInitialize(nullptr)))
         return EXIT_FAILURE;
-    const int result = RUN_ALL_TESTS();
+    const int result = RunHoldingTypeLibraries();
     OleUninitialize();
     return result;
 }

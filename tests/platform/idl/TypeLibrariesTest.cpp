@@ -35,6 +35,15 @@ std::vector<IID> InterfacesOf(const com::TypeLibraryId& id)
     return interfaces;
 }
 
+// How many references to a registered library others hold.
+ULONG HoldersOf(const com::TypeLibraryId& id)
+{
+    com::Ptr<ITypeLib> library;
+    com::Check(LoadRegTypeLib(id.id, id.major, id.minor, LOCALE_NEUTRAL, library.GetAddressOf()));
+    library->AddRef();
+    return library->Release() - 1;
+}
+
 // Building a proxy resolves every argument type of every method, also those from another library.
 HRESULT BuildProxy(const IID& id)
 {
@@ -98,6 +107,28 @@ TEST(TypeLibraries, AHoldKeepsTheLibrariesThatTheMarshallerLoadsAndSkipsUnregist
         }
         EXPECT_EQ(count(*loaded.back().Get()), unheld);
     }
+}
+
+// The DTM objects that a test builds itself pass these interfaces between threads as a DLL's objects do, so the test
+// program holds the libraries through all its tests. (The companion library, once it has used the FDT library, holds
+// that one too.)
+TEST(TypeLibraries, ATestProgramHoldsThemThroughItsTests)
+{
+    for (const com::TypeLibraryId& id : {FdtLibrary, CompanionLibrary})
+        EXPECT_GE(HoldersOf(id), 1U);
+}
+
+// From its first object until it is unloaded, also when that object is gone.
+TEST(TypeLibraries, ADtmDllHoldsThemFromItsFirstObject)
+{
+    ASSERT_EQ(GetModuleHandleW(L"TestDevice.dll"), nullptr);
+    const ULONG fdt = HoldersOf(FdtLibrary), companion = HoldersOf(CompanionLibrary);
+    CLSID classId{};
+    com::Check(CLSIDFromProgID(L"TestDevice.DTMCore", &classId));
+    com::CreateInstance<IUnknown>(classId, CLSCTX_INPROC_SERVER);
+    ASSERT_NE(GetModuleHandleW(L"TestDevice.dll"), nullptr);
+    EXPECT_EQ(HoldersOf(FdtLibrary), fdt + 1);
+    EXPECT_EQ(HoldersOf(CompanionLibrary), companion + 1);
 }
 
 } // namespace
