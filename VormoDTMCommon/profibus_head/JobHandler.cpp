@@ -2,6 +2,7 @@
 
 #include "VormoDTMCommon/family/HartJobs.h"
 #include "VormoDTMCommon/family/JobOutcome.h"
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 
 namespace profibus_head {
 namespace {
@@ -29,8 +30,6 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
 
     // The parent may have aborted right after its last answer.
     bool WayToTheBusStands() const override { return Driver().HoldsConnection(); }
-    // The state follows the connection to the parent, which went online when it was made.
-    void TakeOnline() override {}
 };
 
 class CCommJobTransaction final : public Driven<CHartJobTransaction> {
@@ -114,21 +113,76 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
+// Gone once the parent has aborted it, until a connect or a scan makes a new one. The driver's own disconnect between
+// two attempts leaves it standing: the next attempt connects again.
+bool CJobHandler::WayToTheBusStands() const
+{
+    return m_driver.GetConnectionState() != ConnectionState::Aborted;
+}
+
+// The head is Online while its connection to the parent stands, which it holds from the first child's connect, or a
+// scan's, to the end of the last one; GoingOnline while the connection is being made and GoingOffline while it ends.
+// A connection of a child that the parent's abort has left behind ends too. A change of the connection alone is
+// followed, and leaves it to the decision after the job under way, or to an abort, to end it.
 // The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
 // whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
 // for the parent on a connection that nobody holds any more, so an abort, or a decision after a job that an abort's
-// thread makes, can't wait for it.
-// The DTM's state follows the connection to the parent. The connection goes first, so that a connect that comes
-// meanwhile, even one that the frame waits for while it hears of the end, makes a new one.
-void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
+// thread makes, can't wait for it. The connection goes before the state, so that a connect that comes meanwhile, even
+// one that the frame waits for while it hears of the end, makes a new one.
+void CJobHandler::SettleState(const WayFacts& facts)
 {
-    if (used)
-        return;
-    if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty() &&
-        TryDisconnect())
-        return;
+    if (!facts.wayStands)
+        EndListedConnections();
+    if (!facts.wayStands || (!facts.listed && !facts.jobHoldsTheWay && facts.ending != Ending::WayChanged))
+        EndConnectionToTheParent(facts.ending);
+    FollowTheConnectionToTheParent();
+}
+
+// What the driver tells of the connection while it ends is the deciding thread's own, and is followed afterwards: the
+// frame hears that the head goes offline before the parent is asked.
+void CJobHandler::EndConnectionToTheParent(Ending ending)
+{
+    if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty()) {
+        LogErrors([this] { return GetTag(); }, "", [this] {
+            if (GetDTMStatus().GetState() == DtmState::Online)
+                GetDTMStatus().SetState(DtmState::GoingOffline);
+        });
+        if (TryDisconnect())
+            return;
+    }
     m_driver.SendAbortDocument();
-    m_driver.UpdateDtmState();
+}
+
+// The connection may change again while the frame is being told, so this goes on until the two agree. The end that
+// the parent's abort made is told with the state.
+void CJobHandler::FollowTheConnectionToTheParent()
+{
+    IDTMStatus& status = GetDTMStatus();
+    for (std::optional<DtmState> told; told != DueState() && IsCommunicationState(status.GetState());) {
+        const DtmState due = DueState();
+        const bool aborted = m_driver.GetConnectionState() == ConnectionState::Aborted;
+        LogErrors([this] { return GetTag(); }, "", [&] {
+            if (due == DtmState::GoingOnline && status.GetState() != due)
+                status.SetState(DtmState::CommunicationSet);
+            if (due == DtmState::Online && status.GetState() == DtmState::CommunicationSet)
+                status.SetState(DtmState::GoingOnline);
+            status.SetState(due, Transition::Checked,
+                            due == DtmState::CommunicationSet && aborted
+                                ? CreateCommunicationErrorXML(CommunicationError::Abort, GetTag())
+                                : L"");
+        });
+        told = due;
+    }
+}
+
+DtmState CJobHandler::DueState() const
+{
+    switch (m_driver.GetConnectionState()) {
+    case ConnectionState::Connecting: return DtmState::GoingOnline;
+    case ConnectionState::Connected: return DtmState::Online;
+    case ConnectionState::Disconnecting: return DtmState::GoingOffline;
+    default: return DtmState::CommunicationSet;
+    }
 }
 
 bool CJobHandler::TryDisconnect()

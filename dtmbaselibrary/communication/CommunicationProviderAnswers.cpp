@@ -68,7 +68,7 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
     SetConnection(ConnectionState::Aborted);
     AbortPendingRequests();
     lock.unlock();
-    UpdateDtmState(CreateCommunicationErrorXML(CommunicationError::Abort, m_status.GetTag()));
+    TellOfTheConnection();
 }
 
 // While a connect waits for its answer, the parent may abort the connection that it was about to give: an abort that
@@ -156,7 +156,7 @@ bool CCommunicationProvider::Complete(const std::wstring& invokeId, const std::w
     if (settle) {
         settle();
         lock.unlock();
-        UpdateDtmState();
+        TellOfTheConnection();
     }
     m_waiter.Post(std::move(record));
     return true;
