@@ -120,15 +120,14 @@ bool CJobHandler::WayToTheBusStands() const
     return m_driver.GetConnectionState() != ConnectionState::Aborted;
 }
 
-// The head is Online while its connection to the parent stands, which it holds from the first child's connect, or a
-// scan's, to the end of the last one; GoingOnline while the connection is being made and GoingOffline while it ends.
-// A connection of a child that the parent's abort has left behind ends too. A change of the connection alone is
-// followed, and leaves it to the decision after the job under way, or to an abort, to end it.
-// The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
-// whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
-// for the parent on a connection that nobody holds any more, so an abort, or a decision after a job that an abort's
-// thread makes, can't wait for it. The connection goes before the state, so that a connect that comes meanwhile, even
-// one that the frame waits for while it hears of the end, makes a new one.
+// The head is Online while its connection to the parent stands: GoingOnline while it is being made, GoingOffline while
+// it ends. The head holds it while a child is listed or a connect or a scan is under way, whatever became of the job or
+// of the parent's answer, and ends it after the last. The parent's abort ends it too, and with it the connections of
+// the children that the abort left behind. A change of the connection alone is only followed.
+// Only the execute worker may disconnect: a job may be waiting for the parent on a connection that nobody holds any
+// more, so an abort, or a decision after a job that an abort's thread makes, can't wait for it. The connection goes
+// before the state, so that a connect that comes meanwhile, even one that the frame waits for while it hears of the
+// end, makes a new one.
 void CJobHandler::SettleState(const WayFacts& facts)
 {
     if (!facts.wayStands)
@@ -143,36 +142,44 @@ void CJobHandler::SettleState(const WayFacts& facts)
 void CJobHandler::EndConnectionToTheParent(Ending ending)
 {
     if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty()) {
-        LogErrors([this] { return GetTag(); }, "", [this] {
-            if (GetDTMStatus().GetState() == DtmState::Online)
-                GetDTMStatus().SetState(DtmState::GoingOffline);
-        });
+        if (GetDTMStatus().GetState() == DtmState::Online)
+            LogErrors([this] { return GetTag(); }, "", [this] { StepTo(DtmState::GoingOffline); });
         if (TryDisconnect())
             return;
     }
     m_driver.SendAbortDocument();
 }
 
-// The connection may change again while the frame is being told, so this goes on until the two agree. The end that
-// the parent's abort made is told with the state.
+bool CJobHandler::TryDisconnect()
+{
+    bool disconnected = false;
+    LogErrors(GetTag(), "", [&] { disconnected = m_driver.Disconnect(); });
+    if (!disconnected)
+        GetLogger().Log(LogLevel::Error, GetTag(), "CJobHandler::EndUnusedConnection", L"Disconnect failed.");
+    return disconnected;
+}
+
+// Another thread may change the connection while the frame is being told, so this goes on until the two agree.
 void CJobHandler::FollowTheConnectionToTheParent()
 {
-    IDTMStatus& status = GetDTMStatus();
-    for (std::optional<DtmState> told; told != DueState() && IsCommunicationState(status.GetState());) {
+    for (std::optional<DtmState> told; told != DueState() && IsCommunicationState(GetDTMStatus().GetState());) {
         const DtmState due = DueState();
-        const bool aborted = m_driver.GetConnectionState() == ConnectionState::Aborted;
-        LogErrors([this] { return GetTag(); }, "", [&] {
-            if (due == DtmState::GoingOnline && status.GetState() != due)
-                status.SetState(DtmState::CommunicationSet);
-            if (due == DtmState::Online && status.GetState() == DtmState::CommunicationSet)
-                status.SetState(DtmState::GoingOnline);
-            status.SetState(due, Transition::Checked,
-                            due == DtmState::CommunicationSet && aborted
-                                ? CreateCommunicationErrorXML(CommunicationError::Abort, GetTag())
-                                : L"");
-        });
+        LogErrors([this] { return GetTag(); }, "", [&] { StepTo(due); });
         told = due;
     }
+}
+
+// The end that the parent's abort made is told with the state.
+void CJobHandler::StepTo(DtmState due)
+{
+    IDTMStatus& status = GetDTMStatus();
+    if (due == DtmState::GoingOnline && status.GetState() != due)
+        status.SetState(DtmState::CommunicationSet);
+    if (due == DtmState::Online && status.GetState() == DtmState::CommunicationSet)
+        status.SetState(DtmState::GoingOnline);
+    const bool aborted = due == DtmState::CommunicationSet && m_driver.GetConnectionState() == ConnectionState::Aborted;
+    status.SetState(due, Transition::Checked,
+                    aborted ? CreateCommunicationErrorXML(CommunicationError::Abort, GetTag()) : std::wstring());
 }
 
 DtmState CJobHandler::DueState() const
@@ -183,15 +190,6 @@ DtmState CJobHandler::DueState() const
     case ConnectionState::Disconnecting: return DtmState::GoingOffline;
     default: return DtmState::CommunicationSet;
     }
-}
-
-bool CJobHandler::TryDisconnect()
-{
-    bool disconnected = false;
-    LogErrors(GetTag(), "", [&] { disconnected = m_driver.Disconnect(); });
-    if (!disconnected)
-        GetLogger().Log(LogLevel::Error, GetTag(), "CJobHandler::EndUnusedConnection", L"Disconnect failed.");
-    return disconnected;
 }
 
 } // namespace profibus_head

@@ -29,6 +29,7 @@ private:
     void EndConnectionToTheParent(Ending ending);
     bool TryDisconnect();
     void FollowTheConnectionToTheParent();
+    void StepTo(DtmState due);
     DtmState DueState() const;
 
     IDTMNotification& m_notification;

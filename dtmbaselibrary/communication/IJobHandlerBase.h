@@ -9,8 +9,8 @@ struct ChannelContext {};
 
 enum class NotifyRequesters { No, Yes };
 
-// What a channel, or the DTM's client of its parent, asks of the DTM's job handler, from any thread. A request that is accepted, as true says, is answered
-// later unless its connection ends first.
+// What a channel, or the DTM's client of its parent, asks of the DTM's job handler, from any thread. A request that is
+// accepted, as true says, is answered later unless its connection ends first.
 class IJobHandlerBase {
 public:
     virtual ~IJobHandlerBase() = default;
