@@ -2,7 +2,6 @@
 
 #include "dtmbaselibrary/communication/CommunicationReference.h"
 #include "dtmbaselibrary/foundation/CatchSequence.h"
-#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/Conversions.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 #include "dtmbaselibrary/foundation/XMLUtilities.h"
