@@ -50,11 +50,11 @@ public:
 
 protected:
     // Who settles: a change of the way, which only the state follows; whoever aborts, who may end the way but must not
-    // wait for the device; or the execute worker after a job, which may end it gracefully. A decision that is made
-    // again for several is made for the last of these.
+    // wait for the device; or the execute worker after a job, which may end it gracefully. A decision asked for several
+    // times meanwhile is made once, for the one that may do most: the last of these.
     enum class Ending { WayChanged, Abort, Disconnect };
 
-    // What a DTM's state is computed from. The first three are taken together, under the settle lock.
+    // What a DTM's state is computed from. The first two are taken together under the settle lock, the way after them.
     struct WayFacts {
         bool listed = false;         // a child holds a connection
         bool jobHoldsTheWay = false; // a connect or a scan is under way, which needs the way but holds no connection
@@ -89,7 +89,8 @@ protected:
     // job waits for it; the answers of a job wait until it has run after that job, or until the thread that runs it
     // meanwhile has been asked to run it again.
     virtual void SettleState(const WayFacts& /*facts*/) {}
-    // For a way that is gone: each requester is told, once, after the answers that it has still to receive.
+    // For a way that is gone: each requester is told, once, behind the answers queued for it. A connect whose answer
+    // is still to be queued then answers that it failed.
     void EndListedConnections();
     // Only the execute worker may wait for the device or the parent there: the decision after a job may be made on
     // the thread of an abort.
