@@ -36,14 +36,8 @@ void CHartJobConnect::DoExecute(SchemaVersion& fdtVersion)
 
     std::wstring response = CHartXMLBuilder::CreateConnectResponse(GetEnvironment().GetTag(), m_address.preambleCount,
                                                                    false, GetConnection().GetId(), m_shortAddress);
-    TakeOnline();
     fdtVersion = ConnectionVersion;
     PostResponse(true, std::move(response));
-}
-
-void CHartJobConnect::TakeOnline()
-{
-    GoOnline(GetEnvironment().GetDTMStatus());
 }
 
 CHartJobDisconnect::CHartJobDisconnect(IJobEnvironment& environment, const std::wstring& invokeId,

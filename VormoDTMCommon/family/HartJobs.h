@@ -15,10 +15,8 @@ protected:
                     const std::wstring& request, ChannelAddress& address);
 
     virtual std::optional<HartIdentity> Identify(const ChannelAddress& address) = 0;
-    // Only a connect that finds its way to the bus standing goes online.
+    // Only a connect that finds its way to the bus standing succeeds. The handler decides the state from its outcome.
     virtual bool WayToTheBusStands() const { return true; }
-    // A head whose state follows its way to the bus leaves this to the way.
-    virtual void TakeOnline();
 
 private:
     void DoExecute(SchemaVersion& fdtVersion) final;

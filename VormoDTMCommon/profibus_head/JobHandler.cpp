@@ -2,6 +2,7 @@
 
 #include "VormoDTMCommon/family/HartJobs.h"
 #include "VormoDTMCommon/family/JobOutcome.h"
+#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 
 namespace profibus_head {
 namespace {
@@ -29,8 +30,6 @@ class CCommJobConnect final : public Driven<CHartJobConnect> {
 
     // The parent may have aborted right after its last answer.
     bool WayToTheBusStands() const override { return Driver().HoldsConnection(); }
-    // The state follows the connection to the parent, which went online when it was made.
-    void TakeOnline() override {}
 };
 
 class CCommJobTransaction final : public Driven<CHartJobTransaction> {
@@ -114,21 +113,41 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-// The connection to the parent ends with the last child that holds one, and with the connect or scan that needed it,
-// whatever became of the job or of the parent's answer. Only the execute worker may disconnect: a job may be waiting
-// for the parent on a connection that nobody holds any more, so an abort, or a decision after a job that an abort's
-// thread makes, can't wait for it.
-// The DTM's state follows the connection to the parent. The connection goes first, so that a connect that comes
-// meanwhile, even one that the frame waits for while it hears of the end, makes a new one.
-void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
+// Gone once the parent has aborted it, until a connect or a scan makes a new one. The driver's own disconnect between
+// two attempts leaves it standing: the next attempt connects again.
+bool CJobHandler::WayToTheBusStands() const
 {
-    if (used)
-        return;
-    if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty() &&
-        TryDisconnect())
-        return;
+    return m_driver.GetConnectionState() != ConnectionState::Aborted;
+}
+
+// The head is Online while its connection to the parent stands: GoingOnline while it is being made, GoingOffline while
+// it ends. The head holds it while a child is listed or a connect or a scan is under way, whatever became of the job or
+// of the parent's answer, and ends it after the last. The parent's abort ends it too, and with it the connections of
+// the children that the abort left behind. A change of the connection alone is only followed.
+// Only the execute worker may disconnect: a job may be waiting for the parent on a connection that nobody holds any
+// more, so an abort, or a decision after a job that an abort's thread makes, can't wait for it. The connection goes
+// before the state, so that a connect that comes meanwhile, even one that the frame waits for while it hears of the
+// end, makes a new one.
+void CJobHandler::SettleState(const WayFacts& facts)
+{
+    if (!facts.wayStands)
+        EndListedConnections();
+    if (!facts.wayStands || (!facts.listed && !facts.jobHoldsTheWay && facts.ending != Ending::WayChanged))
+        EndConnectionToTheParent(facts.ending);
+    FollowTheConnectionToTheParent();
+}
+
+// What the driver tells of the connection while it ends is the deciding thread's own, and is followed afterwards: the
+// frame hears that the head goes offline before the parent is asked.
+void CJobHandler::EndConnectionToTheParent(Ending ending)
+{
+    if (ending == Ending::Disconnect && IsCalledByExecuteWorker() && !m_driver.GetCommunicationReference().empty()) {
+        if (GetDTMStatus().GetState() == DtmState::Online)
+            LogErrors([this] { return GetTag(); }, "", [this] { StepTo(DtmState::GoingOffline); });
+        if (TryDisconnect())
+            return;
+    }
     m_driver.SendAbortDocument();
-    m_driver.UpdateDtmState();
 }
 
 bool CJobHandler::TryDisconnect()
@@ -138,6 +157,39 @@ bool CJobHandler::TryDisconnect()
     if (!disconnected)
         GetLogger().Log(LogLevel::Error, GetTag(), "CJobHandler::EndUnusedConnection", L"Disconnect failed.");
     return disconnected;
+}
+
+// Another thread may change the connection while the frame is being told, so this goes on until the two agree.
+void CJobHandler::FollowTheConnectionToTheParent()
+{
+    for (std::optional<DtmState> told; told != DueState() && IsCommunicationState(GetDTMStatus().GetState());) {
+        const DtmState due = DueState();
+        LogErrors([this] { return GetTag(); }, "", [&] { StepTo(due); });
+        told = due;
+    }
+}
+
+// The end that the parent's abort made is told with the state.
+void CJobHandler::StepTo(DtmState due)
+{
+    IDTMStatus& status = GetDTMStatus();
+    if (due == DtmState::GoingOnline && status.GetState() != due)
+        status.SetState(DtmState::CommunicationSet);
+    if (due == DtmState::Online && status.GetState() == DtmState::CommunicationSet)
+        status.SetState(DtmState::GoingOnline);
+    const bool aborted = due == DtmState::CommunicationSet && m_driver.GetConnectionState() == ConnectionState::Aborted;
+    status.SetState(due, Transition::Checked,
+                    aborted ? CreateCommunicationErrorXML(CommunicationError::Abort, GetTag()) : std::wstring());
+}
+
+DtmState CJobHandler::DueState() const
+{
+    switch (m_driver.GetConnectionState()) {
+    case ConnectionState::Connecting: return DtmState::GoingOnline;
+    case ConnectionState::Connected: return DtmState::Online;
+    case ConnectionState::Disconnecting: return DtmState::GoingOffline;
+    default: return DtmState::CommunicationSet;
+    }
 }
 
 } // namespace profibus_head

@@ -24,8 +24,13 @@ private:
                                                ChannelContext* context) override;
     std::shared_ptr<IJob> CreateScanJob(const std::wstring& invokeId, const std::wstring& request,
                                         ChannelContext* context) override;
-    void SettleWayToTheBus(bool used, Ending ending) override;
+    bool WayToTheBusStands() const override;
+    void SettleState(const WayFacts& facts) override;
+    void EndConnectionToTheParent(Ending ending);
     bool TryDisconnect();
+    void FollowTheConnectionToTheParent();
+    void StepTo(DtmState due);
+    DtmState DueState() const;
 
     IDTMNotification& m_notification;
     HartOverProfibusDriver& m_driver;

@@ -42,7 +42,6 @@ private:
     {
         if (!m_driver.Execute())
             ThrowCommunicationError("CCommJobConnect::DoExecute", CommunicationError::NoConnection, GetEnvironment());
-        GoOnline(GetEnvironment().GetDTMStatus());
         fdtVersion = ConnectionVersion;
         PostResponse(true, CDPV1XMLBuilder().CreateConnectResponse(m_station, GetConnection().GetId()));
     }
@@ -174,16 +173,11 @@ std::shared_ptr<IJob> CJobHandler::CreateTransactionJob(const std::wstring& invo
                                                  AddressOf(context));
 }
 
-// The master is online while a child holds a connection; a connect takes it online itself once it has succeeded, and
-// an abort leaves it so while a connect is under way. After a job the state is brought in line with the connections
-// either way, since an abort may have crossed a connect; that decision may be made on another thread while the next
-// job runs.
-void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
+// The master is Online exactly while a child holds a connection: a connect under way holds none until it has
+// succeeded, and the decision after it comes before its answer.
+void CJobHandler::SettleState(const WayFacts& facts)
 {
-    if (ending == Ending::Disconnect)
-        GetConnectionList().GetCount() > 0 ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
-    else if (!used)
-        GoOffline(GetDTMStatus());
+    facts.listed ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
 }
 
 } // namespace profibus_master

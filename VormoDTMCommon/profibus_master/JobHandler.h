@@ -25,7 +25,7 @@ private:
                                               ChannelContext* context) override;
     std::shared_ptr<IJob> CreateTransactionJob(const std::wstring& invokeId, const std::wstring& request,
                                                ChannelContext* context) override;
-    void SettleWayToTheBus(bool used, Ending ending) override;
+    void SettleState(const WayFacts& facts) override;
 
     ProfibusOverEthernetDriver& m_driver;
     // From a stop until the workers have ended; the execute worker reads it.

@@ -60,9 +60,6 @@ class CCommJobTransaction final : public Driven<CHartJobTransaction> {
 class CCommJobScan final : public Driven<CHartJobScan> {
     using CDrivenJob::CDrivenJob;
 
-    // The head is online for its children's connections alone: a scan needs no state of it.
-    bool HoldsTheWayToTheBus() const override { return false; }
-
     bool TestConnection(const ChannelAddress& channel) override
     {
         TraceScan(GetEnvironment(), "CCommJobScan::DoExecute", L"############### CCommJobScan::DoExecute", channel);
@@ -112,16 +109,18 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
     return std::make_shared<CCommJobScan>(m_driver, *this, m_notification, invokeId, request, AddressOf(context));
 }
 
-// The DTM is online while a child holds a connection; a connect takes it online itself once it has succeeded, and an
-// abort leaves it so while a connect is under way. After a job the state is brought in line with the connections
-// either way, since an abort may have crossed a connect; that decision may be made on another thread while the next
-// job runs. An abort takes it straight back, and a late one must not give a DTM its communication back.
-void CJobHandler::SettleWayToTheBus(bool used, Ending ending)
+// The head is Online exactly while a child holds a connection: a connect under way holds none until it has succeeded,
+// and the decision after it comes before its answer. Each exchange makes its own way to the instrument, and a scan
+// needs no state. An abort takes the head straight back.
+void CJobHandler::SettleState(const WayFacts& facts)
 {
-    if (ending == Ending::Disconnect)
-        GetConnectionList().GetCount() > 0 ? GoOnline(GetDTMStatus()) : GoOffline(GetDTMStatus());
-    else if (!used && IsCommunicationState(GetDTMStatus().GetState()))
-        GetDTMStatus().SetState(DtmState::CommunicationSet);
+    IDTMStatus& status = GetDTMStatus();
+    if (facts.listed)
+        GoOnline(status);
+    else if (facts.ending != Ending::Abort)
+        GoOffline(status);
+    else if (IsCommunicationState(status.GetState()))
+        status.SetState(DtmState::CommunicationSet);
 }
 
 } // namespace profinet_head

@@ -24,7 +24,7 @@ private:
                                                ChannelContext* context) override;
     std::shared_ptr<IJob> CreateScanJob(const std::wstring& invokeId, const std::wstring& request,
                                         ChannelContext* context) override;
-    void SettleWayToTheBus(bool used, Ending ending) override;
+    void SettleState(const WayFacts& facts) override;
 
     IDTMNotification& m_notification;
     HartOverEthernetDriver& m_driver;

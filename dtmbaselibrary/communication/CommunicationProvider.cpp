@@ -37,7 +37,7 @@ void CCommunicationProvider::Terminate()
     if (connectGivenUp)
         LogErrors(m_status.GetTag(), "", [this] { m_parentOfConnectGivenUp.Reset(m_access.GetCommunication().Get()); });
     m_waiter.ClearQueue();
-    UpdateDtmState();
+    TellOfTheConnection();
     DetachFromThread();
 }
 
@@ -50,9 +50,8 @@ void CCommunicationProvider::ResetRequests()
 
 bool CCommunicationProvider::IsOnline() const
 {
-    const bool dtmIsOnline = m_status.GetState() == DtmState::Online;
     const std::scoped_lock lock(m_mutex);
-    return m_initialized && dtmIsOnline && m_state == ConnectionState::Connected;
+    return m_initialized && m_state == ConnectionState::Connected;
 }
 
 ConnectionState CCommunicationProvider::GetConnectionState() const
@@ -93,29 +92,8 @@ void CCommunicationProvider::AbortPendingRequests()
     }
 }
 
-DtmState CCommunicationProvider::GetDueDtmState() const
+void CCommunicationProvider::TellOfTheConnection()
 {
-    switch (GetConnectionState()) {
-    case ConnectionState::Connecting: return DtmState::GoingOnline;
-    case ConnectionState::Connected: return DtmState::Online;
-    case ConnectionState::Disconnecting: return DtmState::GoingOffline;
-    default: return DtmState::CommunicationSet;
-    }
-}
-
-// Another thread may change the connection while the frame is being told, so this goes on until the two agree.
-void CCommunicationProvider::UpdateDtmState(const std::wstring& reason)
-{
-    for (std::optional<DtmState> told; told != GetDueDtmState() && IsCommunicationState(m_status.GetState());) {
-        const DtmState due = GetDueDtmState();
-        LogErrors([this] { return m_status.GetTag(); }, "",
-                  [&] {
-                      if (due == DtmState::GoingOnline && m_status.GetState() != due)
-                          m_status.SetState(DtmState::CommunicationSet);
-                      if (due == DtmState::Online && m_status.GetState() == DtmState::CommunicationSet)
-                          m_status.SetState(DtmState::GoingOnline);
-                      m_status.SetState(due, Transition::Checked, due == DtmState::CommunicationSet ? reason : L"");
-                  });
-        told = due;
-    }
+    if (IJobHandlerBase* handler = m_abortTarget)
+        handler->OnWayToTheBusChanged();
 }

@@ -18,17 +18,18 @@
 enum class ConnectionState { Aborted, Connected, NotConnected, Connecting, Disconnecting };
 enum class KeepPending { No, Yes };
 
-// The client of the parent DTM: sends requests over one connection, matches the answers to them and keeps the DTM's
-// state in step. Any thread may call it.
+// The client of the parent DTM: sends requests over one connection and matches the answers to them. It tells the job
+// handler of every change of the connection, and the handler decides the DTM's state from it. Any thread may call it.
 //
-// The frame's thread comes here when a child aborts, so the lock is never held while the parent, the job handler or
-// the DTM's state is called: all of them may wait for that thread.
+// The frame's thread comes here when a child aborts, so the lock is never held while the parent or the job handler is
+// called: both may wait for that thread.
 class CCommunicationProvider : public ICommunicationEvents {
 public:
     CCommunicationProvider(IDTMStatus& status, IFdtInterfaceAccess& access) : m_status(status), m_access(access) {}
 
-    // The owner holds this object and the abort target, and is kept alive while an answer is handled.
+    // The owner holds this object and the job handler, and is kept alive while an answer is handled.
     void Initialize(const std::shared_ptr<void>& owner);
+    // The handler hears of the parent's aborts and of every change of the connection.
     void SetAbortTarget(IJobHandlerBase& target) { m_abortTarget = &target; }
     // Aborts the connection and ends every wait. Initialize may follow.
     void Terminate();
@@ -51,8 +52,7 @@ public:
     void SequenceStart() const;
     void SequenceEnd() const;
 
-    // Brings the DTM's state in line with the connection. Not with the lock held.
-    void UpdateDtmState(const std::wstring& reason = {});
+    // The connection stands, whatever the DTM's state, which the handler decides from it and may do later.
     bool IsOnline() const;
     ConnectionState GetConnectionState() const;
     std::wstring GetCommunicationReference() const;
@@ -96,7 +96,7 @@ private:
     void AbortPendingRequests();
 
     // This must not have it.
-    DtmState GetDueDtmState() const;
+    void TellOfTheConnection();
 
     IDTMStatus& m_status;
     IFdtInterfaceAccess& m_access;

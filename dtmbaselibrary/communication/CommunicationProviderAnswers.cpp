@@ -2,7 +2,6 @@
 
 #include "dtmbaselibrary/communication/CommunicationReference.h"
 #include "dtmbaselibrary/foundation/CatchSequence.h"
-#include "dtmbaselibrary/foundation/CommunicationErrorXML.h"
 #include "dtmbaselibrary/foundation/Conversions.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 #include "dtmbaselibrary/foundation/XMLUtilities.h"
@@ -68,7 +67,7 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
     SetConnection(ConnectionState::Aborted);
     AbortPendingRequests();
     lock.unlock();
-    UpdateDtmState(CreateCommunicationErrorXML(CommunicationError::Abort, m_status.GetTag()));
+    TellOfTheConnection();
 }
 
 // While a connect waits for its answer, the parent may abort the connection that it was about to give: an abort that
@@ -156,7 +155,7 @@ bool CCommunicationProvider::Complete(const std::wstring& invokeId, const std::w
     if (settle) {
         settle();
         lock.unlock();
-        UpdateDtmState();
+        TellOfTheConnection();
     }
     m_waiter.Post(std::move(record));
     return true;

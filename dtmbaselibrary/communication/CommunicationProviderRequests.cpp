@@ -60,7 +60,7 @@ void CCommunicationProvider::Send(const CLocation& location, DtmCall call, const
     const com::Ptr<IFdtCommunication> parent = RequireParent(location);
     Register(location, record);
     if (record.kind != Kind::Transaction)
-        UpdateDtmState();
+        TellOfTheConnection();
 
     VARIANT_BOOL accepted = VARIANT_FALSE;
     const HRESULT result = com::Guard([&] { return send(*parent.Get(), &accepted); });
@@ -142,7 +142,7 @@ std::optional<CRequestRecord> CCommunicationProvider::DropPendingRequest(const s
     lock.unlock();
 
     if (kind != Kind::Transaction)
-        UpdateDtmState();
+        TellOfTheConnection();
     return std::move(entry.mapped());
 }
 
@@ -176,7 +176,7 @@ void CCommunicationProvider::AbortAtParent(IFdtCommunication* parent, const std:
     }
     if (parent)
         parent->Abort(Bstr(text));
-    UpdateDtmState();
+    TellOfTheConnection();
 }
 
 std::wstring CCommunicationProvider::GetSupportedProtocols()

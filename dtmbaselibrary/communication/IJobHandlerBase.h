@@ -9,13 +9,15 @@ struct ChannelContext {};
 
 enum class NotifyRequesters { No, Yes };
 
-// What a channel asks of the DTM's job handler, from any thread. A request that is accepted, as true says, is answered
-// later unless its connection ends first.
+// What a channel, or the DTM's client of its parent, asks of the DTM's job handler, from any thread. A request that is
+// accepted, as true says, is answered later unless its connection ends first.
 class IJobHandlerBase {
 public:
     virtual ~IJobHandlerBase() = default;
 
     virtual void AbortAllConnections(NotifyRequesters notify) = 0;
+    // The device's client of its parent tells that its connection to the parent has been made, has ended or is lost.
+    virtual void OnWayToTheBusChanged() = 0;
 
     virtual bool ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
                                 const std::wstring& protocolId, const std::wstring& request,

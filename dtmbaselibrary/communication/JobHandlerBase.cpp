@@ -5,6 +5,7 @@
 #include "dtmbaselibrary/communication/JobScanBase.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -296,33 +297,55 @@ void CJobHandlerBase::AfterFinish(IJob& job)
 // One decision at a time, and nobody waits for it: the device's part calls the frame and the parent, which may call
 // back or wait for the very thread that would wait here. A decision asked for meanwhile is made again afterwards, by
 // the thread that was deciding, as one after a job if either was: an abort's decision may have come before a connect.
+// A change of the way that the decision itself makes is followed then too.
 void CJobHandlerBase::Settle(Ending ending)
 {
     for (std::optional<Ending> next = ending; next;) {
-        bool used = false;
+        WayFacts facts{.ending = *next};
         {
             const std::scoped_lock lock(m_settleMutex);
             if (m_settling) {
-                m_settleAgain = m_settleAgain == Ending::Disconnect ? Ending::Disconnect : *next;
+                m_settleAgain = std::max(m_settleAgain.value_or(Ending::WayChanged), *next);
                 return;
             }
             m_settling = true;
-            used = m_connections.GetCount() > 0 || (m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus());
+            facts.listed = m_connections.GetCount() > 0;
+            facts.jobHoldsTheWay = m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus();
         }
-        Guarded([&] { SettleWayToTheBus(used, *next); });
+        Guarded([&] {
+            facts.wayStands = WayToTheBusStands();
+            SettleState(facts);
+        });
         const std::scoped_lock lock(m_settleMutex);
         m_settling = false;
         next = std::exchange(m_settleAgain, std::nullopt);
     }
 }
 
+void CJobHandlerBase::OnWayToTheBusChanged()
+{
+    Settle(Ending::WayChanged);
+}
+
+void CJobHandlerBase::EndListedConnections()
+{
+    CConnectionList ended;
+    m_connections.MoveOpenTo(ended);
+    while (std::shared_ptr<CConnection> connection = ended.Remove({}))
+        ReportLoss(std::move(connection));
+}
+
+// Each abort decides once the queues run again: the frame may send a request while it hears of the decision, and wait
+// there for the answer.
 void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)
 {
+    bool ended = false;
     WhilePaused([&] {
         OnQueuesPaused();
-        if (AbortByReference(request, context))
-            Settle(Ending::Abort);
+        ended = AbortByReference(request, context);
     });
+    if (ended)
+        Settle(Ending::Abort);
 }
 
 bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelContext* /*context*/)
@@ -340,15 +363,18 @@ bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelConte
 // A connection whose disconnect has been carried out has nothing left to lose, and keeps its answers.
 void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
 {
+    bool ended = false;
     WhilePaused([&] {
         OnQueuesPaused();
         if (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen(reference)) {
             ReportLoss(std::move(connection));
-            Settle(Ending::Abort);
+            ended = true;
         } else if (!m_connections.Contains(reference)) {
             RemoveJobsOfConnection(reference);
         }
     });
+    if (ended)
+        Settle(Ending::Abort);
 }
 
 // Jobs are dropped connection by connection, so that those of one that opens meanwhile are not lost with them. A
@@ -365,8 +391,8 @@ void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
             else
                 DestroyConnection(std::move(connection), notify);
         }
-        Settle(Ending::Abort);
     });
+    Settle(Ending::Abort);
 }
 
 void CJobHandlerBase::ReportLoss(std::shared_ptr<CConnection> connection)

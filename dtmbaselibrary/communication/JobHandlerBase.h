@@ -45,9 +45,22 @@ public:
     std::wstring GetTag() const override { return m_status.GetTag(); }
     void OnConnectionClosed(const std::wstring& reference) override;
 
+    // The device's driver tells of a change of its way to the bus: made, ended, or lost.
+    void OnWayToTheBusChanged() override;
+
 protected:
-    // Who settles the way to the bus: the execute worker after a job, which may end it gracefully, or whoever aborts.
-    enum class Ending { Disconnect, Abort };
+    // Who settles: a change of the way, which only the state follows; whoever aborts, who may end the way but must not
+    // wait for the device; or the execute worker after a job, which may end it gracefully. A decision asked for several
+    // times meanwhile is made once, for the one that may do most: the last of these.
+    enum class Ending { WayChanged, Abort, Disconnect };
+
+    // What a DTM's state is computed from. The first two are taken together under the settle lock, the way after them.
+    struct WayFacts {
+        bool listed = false;         // a child holds a connection
+        bool jobHoldsTheWay = false; // a connect or a scan is under way, which needs the way but holds no connection
+        bool wayStands = true;       // as the device knows it; a way that is gone takes the listed connections along
+        Ending ending = Ending::WayChanged;
+    };
 
     // These run on the requester's thread. No job, as here, or an exception refuses the request.
     virtual std::shared_ptr<IJob> CreateConnectJob(IFdtCommunicationEvents& requester, const std::wstring& invokeId,
@@ -69,11 +82,16 @@ protected:
     virtual void OnStopped() {}
     virtual void OnQueuesPaused() {}
 
-    // The device's part of the online rule, after every job and every abort, whichever comes first. Used is true while
-    // a child holds a connection, or a connect or a scan is under way. It runs once at a time, with no lock held, and
-    // no job waits for it; the answers of a job wait until it has run after that job, or until the thread that runs it
+    // The device's way to the bus: false once it is gone, and no listed connection can go on using it.
+    virtual bool WayToTheBusStands() const { return true; }
+    // The device's online rule: sets the state that the DTM is due from the facts, and ends the way that nobody uses.
+    // It runs after every job, every abort and every change of the way, once at a time and with no lock held, and no
+    // job waits for it; the answers of a job wait until it has run after that job, or until the thread that runs it
     // meanwhile has been asked to run it again.
-    virtual void SettleWayToTheBus(bool /*used*/, Ending /*ending*/) {}
+    virtual void SettleState(const WayFacts& /*facts*/) {}
+    // For a way that is gone: each requester is told, once, behind the answers queued for it. A connect whose answer
+    // is still to be queued then answers that it failed.
+    void EndListedConnections();
     // Only the execute worker may wait for the device or the parent there: the decision after a job may be made on
     // the thread of an abort.
     bool IsCalledByExecuteWorker() const { return m_executeQueue.IsCalledByWorker(); }

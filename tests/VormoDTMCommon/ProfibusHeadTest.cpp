@@ -221,10 +221,10 @@ TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAndTheDtmGoesOfflineWhateverThePar
         const char* traffic;
         std::vector<std::wstring> states;
     } cases[] = {
-        {Manner::CommunicationError, "DA", {L"goingOffline", L"online", L"communicationSet"}},
-        {Manner::Refuse, "DA", {L"goingOffline", L"online", L"communicationSet"}},
-        {Manner::Fail, "DA", {L"goingOffline", L"online", L"communicationSet"}},
-        {Manner::Rubbish, "DA", {L"goingOffline", L"online", L"communicationSet"}},
+        {Manner::CommunicationError, "DA", {L"goingOffline", L"communicationSet"}},
+        {Manner::Refuse, "DA", {L"goingOffline", L"communicationSet"}},
+        {Manner::Fail, "DA", {L"goingOffline", L"communicationSet"}},
+        {Manner::Rubbish, "DA", {L"goingOffline", L"communicationSet"}},
         {Manner::ErrorCode, "D", {L"goingOffline", L"communicationSet"}},
     };
     for (const auto& expected : cases) {
@@ -384,6 +384,30 @@ TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
     EXPECT_THAT(sibling.Aborts(), IsEmpty());
 }
 
+// The same, with a third child's connect queued behind the command that the aborting child had under way: the frame's
+// connect runs after it, while the frame still waits inside the notice.
+TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbortWithAnotherJobQueued)
+{
+    ChildDtm stranger{frame, dtm.Channel(ChannelName(5, 3))};
+    Connect();
+    const Request held = HoldACommand();
+    const Request queued = stranger.BeginConnect();
+    std::optional<Answer> connect;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (connect || NewStateOf(call) != L"communicationSet")
+            return;
+        connect = sibling.Connect(std::chrono::seconds(2));
+    });
+    child.Abort();
+    frame.Behave();
+    ASSERT_TRUE(connect);
+    EXPECT_THAT(*connect, IsResponse());
+    EXPECT_THAT(stranger.Await(queued), IsResponse());
+    EXPECT_FALSE(child.Await(held).Ok());
+    EXPECT_EQ(dtm.State(), L"Online");
+    EXPECT_THAT(sibling.Command(hart_command::Echo, Data), CarriesData(Data));
+}
+
 // There the decision after the newcomer's disconnect is made on the frame's thread, which must not wait for the
 // parent: it ends the connection with an abort.
 TEST_F(ProfibusHeadDtm, AChildThatComesAndGoesWhileTheFrameHearsOfTheLastAbortLeavesNoConnectionToTheParent)
@@ -487,6 +511,38 @@ TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
     EXPECT_THAT(sibling.Disconnect(), IsResponse());
     EXPECT_EQ(parent->TakeTraffic(), "D");
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
+// The parent answers the read of a newcomer's identify and aborts a little later in each round, while another child is
+// connected. However the two meet, the newcomer's connect fails, or succeeds and its connection ends with an abort
+// notice: no connection outlives the connection to the parent.
+TEST_F(ProfibusHeadDtm, AConnectAnsweredWhileTheParentAbortsEndsWithTheConnectionToTheParent)
+{
+    constexpr int Rounds = 40;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::chrono::microseconds delay(50 * round);
+        SCOPED_TRACE(testing::Message() << "the abort " << delay.count() << " us after the answer");
+        ChildDtm other{frame, dtm.Channel(ChannelName(5, 3))};
+        ChildDtm newcomer{frame, dtm.Channel(ChannelName(5, 3))};
+        ASSERT_THAT(other.Connect(), IsResponse());
+        parent->Script({Manner::Sound, Manner::Silent});
+        const Request connect = newcomer.BeginConnect();
+        ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+        parent->AnswerHeld();
+        for (const auto end = std::chrono::steady_clock::now() + delay; std::chrono::steady_clock::now() < end;) {
+        }
+        parent->AbortConnection();
+        const bool connected = newcomer.Await(connect).Ok();
+        EXPECT_TRUE(other.WaitForAbort());
+        if (connected) {
+            EXPECT_TRUE(newcomer.WaitForAbort(std::chrono::seconds(1)));
+        }
+        EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        parent->TakeTraffic();
+        if (HasFailure())
+            break;
+    }
 }
 
 // A scan that lost its way to the bus has failed, also when the connection to the parent still stands; only an

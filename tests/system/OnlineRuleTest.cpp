@@ -19,17 +19,17 @@ struct Kind {
     const wchar_t* progId;
     std::wstring channel;
     ChildOptions options;
-    Answer (*request)(ChildDtm& child);
+    Request (*begin)(ChildDtm& child);
 };
 
-Answer HartCommand(ChildDtm& child)
+Request HartCommand(ChildDtm& child)
 {
-    return child.Command(1);
+    return child.BeginCommand(1);
 }
 
-Answer Dpv1Read(ChildDtm& child)
+Request Dpv1Read(ChildDtm& child)
 {
-    return child.Read(3, 1);
+    return child.BeginRead(3, 1);
 }
 
 // A DTM is online exactly while a child holds a connection, whatever the children do at the same moment.
@@ -61,6 +61,8 @@ protected:
         });
     }
 
+    Answer Ask(ChildDtm& child) { return child.Await(GetParam().begin(child)); }
+
     void ExpectState(bool connected) { EXPECT_EQ(dtm.State(), connected ? L"Online" : L"CommunicationSet"); }
 
     Controller controller;
@@ -83,7 +85,7 @@ TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
             if (!connected)
                 continue;
         }
-        EXPECT_THAT(GetParam().request(newcomer), IsResponse());
+        EXPECT_THAT(Ask(newcomer), IsResponse());
         ExpectState(true);
         EXPECT_THAT(newcomer.Disconnect(), IsResponse());
         ExpectState(false);
@@ -134,7 +136,7 @@ TEST_P(OnlineRule, ANewcomerThatConnectsWhileTheFrameHearsOfTheLastAbortFindsThe
     ASSERT_TRUE(connect);
     ASSERT_THAT(*connect, IsResponse());
     ExpectState(true);
-    EXPECT_THAT(GetParam().request(newcomer), IsResponse());
+    EXPECT_THAT(Ask(newcomer), IsResponse());
     ExpectState(true);
     EXPECT_THAT(newcomer.Disconnect(), IsResponse());
     ExpectState(false);
@@ -166,6 +168,36 @@ TEST_P(OnlineRule, AConnectThatIsToFailLeavesTheDtmOfflineWhenTheLastAbortsDecis
     ExpectState(false);
     EXPECT_THAT(stranger.Await(*connect), IsCommunicationError(L"noConnection"));
     ExpectState(false);
+}
+
+// The same with a third child's connect queued behind the request that the aborting child had under way, whose reply
+// the controller holds until the frame hears of the end. The frame's connect runs after them, while the frame waits.
+TEST_P(OnlineRule, ANewcomerConnectsWhileTheFrameHearsOfTheLastAbortWithAnotherJobQueued)
+{
+    ChildDtm other = NewChild(false);
+    ChildDtm newcomer = NewChild(false);
+    ChildDtm stranger = NewChild(false);
+    ASSERT_THAT(other.Connect(), IsResponse());
+    controller.ClearRequests();
+    controller.HoldReplies();
+    [[maybe_unused]] const Request held = GetParam().begin(other);
+    ASSERT_TRUE(PumpUntil([&] { return controller.RequestCount() > 0; }));
+    const Request queued = stranger.BeginConnect();
+    std::optional<Answer> connect;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (connect || NewStateOf(call) != L"communicationSet")
+            return;
+        controller.ReleaseReplies();
+        connect = newcomer.Connect(std::chrono::seconds(2));
+    });
+    other.Abort();
+    frame.Behave();
+    controller.ReleaseReplies();
+    ASSERT_TRUE(connect);
+    EXPECT_THAT(*connect, IsResponse());
+    EXPECT_THAT(stranger.Await(queued), IsResponse());
+    ExpectState(true);
+    EXPECT_THAT(Ask(newcomer), IsResponse());
 }
 
 INSTANTIATE_TEST_SUITE_P(, OnlineRule,

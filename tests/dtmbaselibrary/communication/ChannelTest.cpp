@@ -18,6 +18,7 @@ public:
     using Text = const std::wstring&;
 
     MOCK_METHOD(void, AbortAllConnections, (NotifyRequesters), (override));
+    MOCK_METHOD(void, OnWayToTheBusChanged, (), (override));
     MOCK_METHOD(bool, ConnectRequest, (IFdtCommunicationEvents*, Text, Text, Text, ChannelContext*), (override));
     MOCK_METHOD(bool, DisconnectRequest, (Text, Text, ChannelContext*), (override));
     MOCK_METHOD(bool, TransactionRequest, (Text, Text, ChannelContext*), (override));

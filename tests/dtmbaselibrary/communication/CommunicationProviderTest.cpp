@@ -84,21 +84,22 @@ TEST_F(CommunicationProvider, RefusesWhatItsStateDoesNotAllow)
     EXPECT_THAT(connect, ThrowsCode(ErrorCode::InvalidCommunicationPointer));
 }
 
-TEST_F(CommunicationProvider, ARequestThatTimesOutOrFailsPutsTheStateBack)
+TEST_F(CommunicationProvider, ARequestThatTimesOutOrFailsPutsTheConnectionBack)
 {
     provider->Initialize(provider);
     parent->Script({Manner::Silent, Manner::Sound, Manner::Silent, Manner::CommunicationError});
     provider->ConnectRequest(L"1", L"", L"");
-    EXPECT_EQ(status.GetState(), DtmState::GoingOnline);
+    EXPECT_EQ(provider->GetConnectionState(), ConnectionState::Connecting);
     EXPECT_EQ(Wait(L"1"), WaitResult::Timeout);
+    EXPECT_EQ(provider->GetConnectionState(), ConnectionState::NotConnected);
     parent->AnswerHeld();
-    EXPECT_EQ(status.GetState(), DtmState::CommunicationSet);
+    EXPECT_EQ(provider->GetConnectionState(), ConnectionState::NotConnected);
 
     provider->ConnectRequest(L"2", L"", L"");
     for (const auto& [id, result] : {std::pair{L"3", WaitResult::Timeout}, {L"4", WaitResult::Answered}}) {
         provider->DisconnectRequest(id, L"");
         EXPECT_EQ(Wait(id), result);
-        EXPECT_TRUE(provider->IsOnline());
+        EXPECT_EQ(provider->GetConnectionState(), ConnectionState::Connected);
     }
 }
 
