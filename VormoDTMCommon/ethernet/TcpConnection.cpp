@@ -67,19 +67,26 @@ std::optional<Bytes> CTcpConnection::Exchange(ByteSpan request, const Expectatio
         const Arrival arrival = WaitForMore(ByteSpan(reply).first(size), expected, deadline);
         if (arrival == Arrival::Quiet)
             break;
-        if (arrival == Arrival::Failed || !Receive(reply, size)) {
+        // What came before a failure is still taken: a reply that it makes whole has lost nothing.
+        if (!Receive(reply, size) || arrival == Arrival::Failed) {
             Close();
-            return std::nullopt;
+            if (!IsWhole(ByteSpan(reply).first(size), expected))
+                return std::nullopt;
         }
     }
     reply.resize(size);
     return reply;
 }
 
+bool CTcpConnection::IsWhole(ByteSpan received, const Expectation& expected)
+{
+    return received.size() == expected.maximumSize || (expected.isWhole && expected.isWhole(received));
+}
+
 CTcpConnection::Arrival CTcpConnection::WaitForMore(ByteSpan received, const Expectation& expected,
                                                     std::chrono::milliseconds deadline) const
 {
-    if (expected.isWhole && expected.isWhole(received))
+    if (IsWhole(received, expected))
         return Arrival::Quiet;
     auto wait = std::max(deadline - m_clock.Now(), 0ms);
     if (expected.mayEnd && expected.mayEnd(received))

@@ -32,7 +32,8 @@ public:
 
     // Sends the request and returns as much of the reply as came in time or before the peer hung up, however TCP has
     // split it. None, and closed, when the connection failed: the request didn't go out whole, or the peer reset the
-    // connection or another error ended it. What came before is then no reply, however whole it looks.
+    // connection or another error ended it before the reply was whole, by its size or by the expectation. What came
+    // before is then no reply, however whole it looks: data that only may have ended may have been cut.
     std::optional<Bytes> Exchange(ByteSpan request, const Expectation& expected);
 
 private:
@@ -47,6 +48,8 @@ private:
     bool WaitForConnect() const;
     bool WaitUntilWritable(std::chrono::milliseconds timeout) const;
     bool Send(ByteSpan request);
+    // Whole: nothing more is waited for, whatever happens to the connection behind it.
+    static bool IsWhole(ByteSpan received, const Expectation& expected);
     Arrival WaitForMore(ByteSpan received, const Expectation& expected, std::chrono::milliseconds deadline) const;
     Arrival WaitUntilReadable(std::chrono::milliseconds timeout) const;
     // Appends what has come to the first size bytes, or closes when the peer has hung up. False when it failed.

@@ -210,7 +210,7 @@ LoopbackServer::Reply Controller::Schedule(const ControllerRequest& request, con
 {
     auto due = LoopbackServer::Clock::now();
     const auto fault = m_faults->Take({Fault::Late, Fault::Split, Fault::SplitAfterHeader, Fault::Silent, Fault::HangUp,
-                                       Fault::Truncated, Fault::CutByReset},
+                                       Fault::Truncated, Fault::CutByReset, Fault::ResetAfterReply},
                                       request.service);
     const LoopbackServer::Segment hangUp{{}, due};
     if (fault == Fault::Silent)
@@ -221,6 +221,8 @@ LoopbackServer::Reply Controller::Schedule(const ControllerRequest& request, con
         return {{{Bytes(reply.begin(), reply.begin() + TruncatedSize), due}, hangUp}};
     if (fault == Fault::CutByReset)
         return {{{Bytes(reply.begin(), reply.end() - 1), due}, {{}, due + PauseBetweenSegments}}, true};
+    if (fault == Fault::ResetAfterReply)
+        return {{{reply, due}, hangUp}, true};
     if (fault == Fault::Late)
         due += m_lateness.load();
     if (fault != Fault::Split && fault != Fault::SplitAfterHeader)

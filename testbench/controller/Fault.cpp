@@ -14,6 +14,7 @@ std::ostream& operator<<(std::ostream& out, Fault fault)
     case Fault::HangUp: return out << "HangUp";
     case Fault::Truncated: return out << "Truncated";
     case Fault::CutByReset: return out << "CutByReset";
+    case Fault::ResetAfterReply: return out << "ResetAfterReply";
     case Fault::WrongSequence: return out << "WrongSequence";
     case Fault::WrongMarker: return out << "WrongMarker";
     case Fault::WrongState: return out << "WrongState";

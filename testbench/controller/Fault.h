@@ -21,6 +21,7 @@ enum class Fault {
     HangUp,           // the connection is closed instead
     Truncated,        // the connection is closed in the middle of the header
     CutByReset,       // all but its last byte, and then the connection is reset instead of closed
+    ResetAfterReply,  // whole and right, and the connection is reset at once behind it
 
     // The header of any reply.
     WrongSequence,

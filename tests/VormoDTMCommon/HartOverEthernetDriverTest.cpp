@@ -104,6 +104,19 @@ TEST_F(HartOverEthernetDriver, AnAnswerThatIsNotReadyIsAskedForBeforeTheHeadIsSw
     EXPECT_THAT(TakeRequests(), ElementsAre("Aw1", "Ar2", "Ar2", "Bp3"));
 }
 
+// A reply that is whole needs nothing more: a reset behind it loses nothing.
+TEST_F(HartOverEthernetDriver, AWholeReplyThatAResetFollowsCounts)
+{
+    clock.SetLag(50ms); // the reset behind a reply has come before the wait for the reply
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Probe);
+    EXPECT_TRUE(driver.Execute());
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Read);
+    EXPECT_TRUE(ParseHartReply(Transact().value_or(Bytes())));
+    // The read can't follow a write whose connection has gone.
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Write);
+    EXPECT_EQ(Transact(), std::nullopt);
+}
+
 TEST_F(HartOverEthernetDriver, SendsNothingThatIsNoFrameAndNothingWithoutATarget)
 {
     EXPECT_EQ(Transact({}), std::nullopt);

@@ -235,6 +235,36 @@ TEST_F(ProfibusMaster, RefusesWhatIsNeitherReadNorWriteAndAWriteOfNoOrTooManyByt
     EXPECT_EQ(dtm.State(), L"Online");
 }
 
+// A reply that is whole by its size, or an error header, needs nothing more: a reset behind it loses nothing, and the
+// request that it confirms is not sent again.
+TEST(ProfibusOverEthernetDriver, AWholeReplyThatAResetFollowsCounts)
+{
+    Controller controller;
+    controller.AddProfibusSlave(7, 12);
+    TestClock clock;
+    clock.SetLag(std::chrono::milliseconds(50)); // the reset behind a reply has come before the wait for the reply
+    profibus_master::ProfibusOverEthernetDriver driver(clock);
+    driver.SetTarget({{127, 0, 0, 1}, controller.Port()});
+    const profibus_master::RecordAddress address{7, 12, {4, 2}};
+    const auto goOn = [] { return true; };
+    const auto count = [&](Service service) {
+        return std::ranges::count(controller.Requests(), service, &ControllerRequest::service);
+    };
+
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Probe);
+    EXPECT_TRUE(driver.Execute());
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Write);
+    EXPECT_EQ(driver.WriteWithRetry(address, Bytes{0xCA, 0xFE}, goOn).code, 0);
+    EXPECT_EQ(count(Service::Write), 1);
+    controller.SetErrorByte(5);
+    controller.FailNext(Fault::ErrorByte, 1, Service::Read);
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Read);
+    EXPECT_EQ(driver.ReadWithRetry(address, [] { return false; }).code, 5);
+    // Data may go on behind a header, so a reset before the quiet that ends them loses the record.
+    controller.FailNext(Fault::ResetAfterReply, 1, Service::Read);
+    EXPECT_EQ(driver.ReadWithRetry(address, [] { return false; }).code, 999);
+}
+
 TEST(DPV1XMLBuilder, WritesTheAdditionsOfFdt121OnlyFromThatVersionOn)
 {
     CDPV1XMLBuilder builder;
