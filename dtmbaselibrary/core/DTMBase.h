@@ -176,6 +176,7 @@ private:
     void AsynchronousReleaseDTM();
     void FinishPendingRelease();
     bool IsForsaken() const;
+    void EndForsakenCommunication();
 
     void EnterEnvironment(BSTR systemTag, IFdtContainer* container);
     FdtVersion ChooseFdtVersion(const CLocation& location, const std::wstring& versionDocument) const;

@@ -145,8 +145,21 @@ void CDTMBase::FinishPendingRelease()
         m_releasePending = true;
     if (m_activeCalls > 0 || !std::exchange(m_releasePending, false))
         return;
+    EndForsakenCommunication();
     Terminate();
     m_ownDtm.Reset();
+}
+
+// A frame that lets go of a communicating DTM can't release its communication any more, so the DTM releases it as
+// ReleaseCommunication does: its children hear that their connections have ended, and its work stops here. Whatever
+// the frame does meanwhile waits, as inside an entry point.
+void CDTMBase::EndForsakenCommunication()
+{
+    if (!m_letGo || !m_initialized || !m_impl->IsCallAllowed(DtmCall::PrepareToReleaseCommunication))
+        return;
+    ++m_activeCalls;
+    LogFailure("", [&] { Callback_ReleaseCommunication(); });
+    --m_activeCalls;
 }
 
 // The frame has let go of the DTM in a state in which it can't ask for the release, and none is under way: nothing

@@ -138,5 +138,19 @@ TEST_F(Chain, TheMastersReleaseEndsACommandThatIsStillQueuedAndTheChainRecovers)
     EXPECT_THAT(Echo(), CarriesData(Data));
 }
 
+// The frame can't release the communication of a head that it has let go of: the head releases it, and so ends its
+// connection at the master and its child's connection.
+TEST_F(Chain, AHeadThatTheFrameLetsGoOfOnlineEndsItsConnections)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    ASSERT_EQ(master.State(), L"Online");
+
+    head.Release();
+
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_TRUE(PumpUntil([&] { return master.State() == L"CommunicationSet"; }));
+    EXPECT_TRUE(PumpUntil([&] { return !child.IsSinkHeld(); }));
+}
+
 } // namespace
 } // namespace testbench

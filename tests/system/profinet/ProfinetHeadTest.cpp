@@ -355,5 +355,20 @@ TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
     EXPECT_TRUE(PumpUntil([&] { return !child.IsSinkHeld(); }));
 }
 
+// A frame that lets go of a head while it is online can no longer release its communication: the head releases it
+// then, and the child hears that its connection has ended.
+TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
+{
+    ASSERT_THAT(child.Connect(), IsResponse());
+    const Request request = Hold([&] { return child.BeginCommand(1); });
+
+    dtm.Release();
+    controller.ReleaseReplies();
+
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_NE(child.Await(request).outcome, Outcome::Unanswered);
+    EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !child.IsSinkHeld(); }));
+}
+
 } // namespace
 } // namespace testbench
