@@ -43,10 +43,11 @@ protected:
         Link(dtm, controller);
     }
 
-    ChildDtm NewChild(bool ownThread)
+    ChildDtm NewChild(bool ownThread, ApartmentThread* apartment = nullptr)
     {
         ChildOptions options = GetParam().options;
         options.ownThread = ownThread;
+        options.apartment = apartment;
         return ChildDtm(frame, dtm.Channel(GetParam().channel), options);
     }
 
@@ -70,11 +71,13 @@ protected:
     Dtm dtm;
 };
 
+// The other child of every round lives in the same apartment of its own, for the limit that ApartmentThread states.
 TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
 {
+    ApartmentThread apartment;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
-        ChildDtm other = NewChild(true);
+        ChildDtm other = NewChild(true, &apartment);
         ChildDtm newcomer = NewChild(false);
         ASSERT_THAT(other.Connect(), IsResponse());
         {
