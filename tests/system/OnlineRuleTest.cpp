@@ -95,8 +95,9 @@ TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
     }
 }
 
-// The other child aborts from this thread, or from its own apartment, which ends with the round as soon as the abort
-// has returned.
+// The other child aborts from this thread, or from its own apartment, which ends with the round. It ends once the DTM
+// has let go of the child: its answers come in order, after the abort's release of the connection. Wine drops a call
+// that reaches an apartment while it ends, and its caller, the DTM's worker, would wait for ever.
 TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
 {
     for (const bool ownThread : {false, true}) {
@@ -117,6 +118,8 @@ TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
             EXPECT_THAT(leaving.Await(disconnect), IsResponse());
             ASSERT_TRUE(PumpUntil([&] { return aborted.load(); }));
             EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+            EXPECT_THAT(leaving.Connect(), IsResponse());
+            EXPECT_THAT(leaving.Disconnect(), IsResponse());
         }
     }
 }
