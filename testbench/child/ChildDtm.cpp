@@ -18,8 +18,8 @@ std::wstring Echo(const std::wstring& attribute, unsigned value)
 
 ChildDtm::ChildDtm(Frame& frame, ChildOptions options)
     : m_frame(frame), m_options(std::move(options)), m_systemTag(frame.Project().NewSystemTag()),
-      m_thread(m_options.ownThread ? std::make_unique<ApartmentThread>() : nullptr),
-      m_mailbox(std::make_shared<Mailbox>())
+      m_ownThread(m_options.ownThread && !m_options.apartment ? std::make_unique<ApartmentThread>() : nullptr),
+      m_thread(m_ownThread ? m_ownThread.get() : m_options.apartment), m_mailbox(std::make_shared<Mailbox>())
 {
     std::optional<Marshalled<IDtm>> dtm;
     InApartment([&] {

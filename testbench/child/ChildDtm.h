@@ -91,7 +91,8 @@ private:
     Frame& m_frame;
     ChildOptions m_options;
     std::wstring m_systemTag;
-    std::unique_ptr<ApartmentThread> m_thread;
+    std::unique_ptr<ApartmentThread> m_ownThread;
+    ApartmentThread* m_thread; // the own one, the one given, or none for the frame's
     std::shared_ptr<Mailbox> m_mailbox;
     com::Ptr<ChildObject> m_object; // these two belong to the child's apartment
     com::Ptr<ChildSink> m_sink;

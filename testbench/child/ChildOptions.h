@@ -4,6 +4,8 @@
 
 namespace testbench {
 
+class ApartmentThread;
+
 enum class Protocol { Hart, Profibus };
 
 // What becomes of a parameter document that the parent writes into the child.
@@ -20,6 +22,8 @@ struct ChildOptions {
     std::wstring tag = L"TT-101";
     std::wstring name = L"Temperature transmitter";
     std::wstring communicationType = L"required"; // of its bus category; empty leaves the entry out
+    // An apartment of another thread that the child lives in, in place of one of its own. It must outlive the child.
+    ApartmentThread* apartment = nullptr;
 };
 
 } // namespace testbench

@@ -43,10 +43,11 @@ protected:
         Link(dtm, controller);
     }
 
-    ChildDtm NewChild(bool ownThread)
+    ChildDtm NewChild(bool ownThread, ApartmentThread* apartment = nullptr)
     {
         ChildOptions options = GetParam().options;
         options.ownThread = ownThread;
+        options.apartment = apartment;
         return ChildDtm(frame, dtm.Channel(GetParam().channel), options);
     }
 
@@ -70,11 +71,13 @@ protected:
     Dtm dtm;
 };
 
+// The other child of every round lives in the same apartment of its own, for the limit that ApartmentThread states.
 TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
 {
+    ApartmentThread apartment;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
-        ChildDtm other = NewChild(true);
+        ChildDtm other = NewChild(true, &apartment);
         ChildDtm newcomer = NewChild(false);
         ASSERT_THAT(other.Connect(), IsResponse());
         {
@@ -92,8 +95,9 @@ TEST_P(OnlineRule, ANewcomersConnectMeetsTheOnlyOtherChildsAbort)
     }
 }
 
-// The other child aborts from this thread, or from its own apartment, which ends with the round as soon as the abort
-// has returned.
+// The other child aborts from this thread, or from its own apartment, which ends with the round. It ends once the DTM
+// has let go of the child: its answers come in order, after the abort's release of the connection. Wine drops a call
+// that reaches an apartment while it ends, and its caller, the DTM's worker, would wait for ever.
 TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
 {
     for (const bool ownThread : {false, true}) {
@@ -114,6 +118,8 @@ TEST_P(OnlineRule, ADisconnectMeetsTheOnlyOtherChildsAbort)
             EXPECT_THAT(leaving.Await(disconnect), IsResponse());
             ASSERT_TRUE(PumpUntil([&] { return aborted.load(); }));
             EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+            EXPECT_THAT(leaving.Connect(), IsResponse());
+            EXPECT_THAT(leaving.Disconnect(), IsResponse());
         }
     }
 }
