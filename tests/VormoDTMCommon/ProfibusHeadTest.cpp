@@ -620,5 +620,88 @@ TEST_F(ProfibusHeadDtm, ASiblingsAbortDuringAScanLeavesTheScanAlone)
     EXPECT_EQ(dtm.State(), L"CommunicationSet");
 }
 
+// The parent aborts while it holds the answer to a request of a scan, of a command that its child aborts too, or of
+// the last child's disconnect that a newcomer's connect waits behind. Each request ends once, the head ends up offline
+// with no connection to the parent left open, and the next child connects.
+TEST_F(ProfibusHeadDtm, EveryRequestThatMeetsTheParentsAbortEndsOnce)
+{
+    enum class Held {
+        ScansSecondConnect,
+        CommandAbortedByItsChildFirst,
+        CommandAbortedByItsChildAfter,
+        LastDisconnect
+    };
+    const struct {
+        Held held;
+        const char* traffic;
+    } cases[] = {
+        {Held::ScansSecondConnect, "CDCa"},
+        {Held::CommandAbortedByItsChildFirst, "WaA"},
+        {Held::CommandAbortedByItsChildAfter, "WaA"},
+        {Held::LastDisconnect, "DaCWRWRD"},
+    };
+    parent->KeepConnectionsApart();
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.traffic);
+        ChildDtm first{frame, dtm.Channel(ChannelName(5, 3))};
+        ChildDtm second{frame, dtm.Channel(ChannelName(5, 3))};
+        switch (expected.held) {
+        case Held::ScansSecondConnect: {
+            parent->Script({Manner::Sound, Manner::Sound, Manner::Silent});
+            const std::optional<std::wstring> scan = dtm.BeginScan(ChannelName(5, 3));
+            ASSERT_TRUE(scan);
+            ASSERT_TRUE(PumpUntil([&] { return parent->IsHolding(); }));
+            parent->AbortConnection();
+            EXPECT_EQ(frame.WaitForScan(*scan), L"");
+            frame.ClearCalls();
+            break;
+        }
+        case Held::CommandAbortedByItsChildFirst:
+        case Held::CommandAbortedByItsChildAfter: {
+            ASSERT_THAT(first.Connect(), IsResponse());
+            ASSERT_THAT(second.Connect(), IsResponse());
+            parent->TakeTraffic();
+            Hold([&] { return first.BeginCommand(hart_command::Echo, Data); });
+            const bool childFirst = expected.held == Held::CommandAbortedByItsChildFirst;
+            if (childFirst)
+                first.Abort();
+            parent->AbortConnection();
+            if (!childFirst)
+                first.Abort();
+            EXPECT_TRUE(second.WaitForAbort());
+            EXPECT_EQ(first.Aborts().size(), childFirst ? 0U : 1U);
+            break;
+        }
+        case Held::LastDisconnect: {
+            ASSERT_THAT(first.Connect(), IsResponse());
+            parent->TakeTraffic();
+            const Request disconnect = Hold([&] { return first.BeginDisconnect(); });
+            const Request connect = second.BeginConnect();
+            parent->AbortConnection();
+            EXPECT_THAT(first.Await(disconnect), IsResponse());
+            EXPECT_THAT(second.Await(connect), IsResponse());
+            EXPECT_EQ(dtm.State(), L"Online");
+            EXPECT_THAT(second.Command(hart_command::Echo, Data), CarriesData(Data));
+            EXPECT_THAT(second.Disconnect(), IsResponse());
+            EXPECT_THAT(second.Aborts(), IsEmpty());
+            break;
+        }
+        }
+        parent->AnswerHeld();
+        EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        EXPECT_EQ(parent->TakeTraffic(), expected.traffic);
+        EXPECT_THAT(first.StrayAnswers(), IsEmpty());
+        EXPECT_THAT(second.StrayAnswers(), IsEmpty());
+
+        ChildDtm next{frame, dtm.Channel(ChannelName(5, 3))};
+        EXPECT_THAT(next.Connect(), IsResponse());
+        EXPECT_THAT(next.Command(hart_command::Echo, Data), CarriesData(Data));
+        EXPECT_THAT(next.Disconnect(), IsResponse());
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        parent->TakeTraffic();
+    }
+}
+
 } // namespace
 } // namespace testbench
