@@ -3,6 +3,7 @@
 #include "testbench/child/ChildDtm.h"
 #include "testbench/plant/Plant.h"
 #include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/devices/HeldAnswers.h"
 #include "tests/support/devices/InProcessDtm.h"
 #include "tests/support/foundation/Matchers.h"
 
@@ -160,19 +161,14 @@ TEST_F(ProfibusMaster, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheControll
     ChildDtm slow{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 12, .ownThread = true}};
     ASSERT_THAT(slow.Connect(), IsResponse());
     // Its apartment serves nothing else while it holds an answer, so both requests go first.
-    const win::Event delivering(win::Event::Kind::ManualReset);
-    const win::Event letGo(win::Event::Kind::ManualReset);
-    slow.OnAnswer([&](const Answer&) {
-        delivering.Set();
-        letGo.Wait(DWORD(DefaultTimeout.count()));
-    });
+    const HeldAnswers held(slow);
     controller.ClearRequests();
     controller.HoldReplies(Service::Read);
     const Request read = slow.BeginRead(3, 1);
     const Request disconnect = slow.BeginDisconnect();
     ASSERT_TRUE(PumpUntil([&] { return Count(Service::Read) == 1; }));
     controller.ReleaseReplies();
-    ASSERT_TRUE(PumpUntil([&] { return delivering.Wait(0); }));
+    ASSERT_TRUE(PumpUntil([&] { return held.IsDelivering(); }));
 
     controller.ClearRequests();
     controller.FailNext(Fault::HangUp, 6, Service::Probe);
@@ -181,7 +177,7 @@ TEST_F(ProfibusMaster, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheControll
     ChildDtm newcomer{frame, dtm.Channel(SlotName(7)), {.protocol = Protocol::Profibus, .address = 13}};
     const Request connect = newcomer.BeginConnect();
     EXPECT_TRUE(PumpUntil([&] { return Count(Service::Probe) == 7; }));
-    letGo.Set();
+    held.LetGo();
 
     EXPECT_THAT(slow.Await(read), CarriesData(Record));
     EXPECT_THAT(slow.Await(disconnect), IsResponse());

@@ -2,6 +2,7 @@
 #include "testbench/frame/ComCalls.h"
 #include "testbench/plant/Plant.h"
 #include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/devices/HeldAnswers.h"
 #include "tests/support/foundation/Matchers.h"
 #include "tests/support/system/LeftoverCheck.h"
 
@@ -311,17 +312,12 @@ TEST_P(EitherHead, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheCommunicatio
     ASSERT_THAT(instrument.Connect(), IsResponse());
     ASSERT_THAT(child.Connect(), IsResponse());
     // Its apartment serves nothing else while it holds an answer, so both requests go first.
-    const win::Event delivering(win::Event::Kind::ManualReset);
-    const win::Event letGo(win::Event::Kind::ManualReset);
-    instrument.OnAnswer([&](const Answer&) {
-        delivering.Set();
-        letGo.Wait(DWORD(DefaultTimeout.count()));
-    });
+    const HeldAnswers held(instrument);
     const std::vector<Request> requests = Hold([&] {
         return std::vector{instrument.BeginCommand(hart_command::Echo, Data), instrument.BeginDisconnect()};
     });
     controller.ReleaseReplies();
-    ASSERT_TRUE(PumpUntil([&] { return delivering.Wait(0); }));
+    ASSERT_TRUE(PumpUntil([&] { return held.IsDelivering(); }));
     // The child's command reaches the controller once the disconnect has been carried out.
     Hold([&] { return child.BeginCommand(hart_command::Echo, Data); });
     controller.ReleaseReplies();
@@ -329,7 +325,7 @@ TEST_P(EitherHead, ADisconnectThatHasBeenCarriedOutIsAnsweredWhenTheCommunicatio
     ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
     EXPECT_TRUE(PumpUntil([&] { return !child.BeginCommand(1).accepted; }));
     PumpFor(Timeout(200)); // for the release to reach the answers that wait
-    letGo.Set();
+    held.LetGo();
     ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
 
     EXPECT_THAT(instrument.Await(requests.at(0)), CarriesData(Data));
