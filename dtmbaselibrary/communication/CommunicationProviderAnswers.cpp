@@ -71,11 +71,14 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
 }
 
 // While a connect waits for its answer, the parent may abort the connection that it was about to give: an abort that
-// names no connection before ends that connect.
+// names no connection before ends that connect. So does one that names the last connection, as a parent that gives
+// every connection the same reference would, and which then never answers the connect: should it be a late abort of
+// that connection instead, the connect fails and the connection that its answer opens is ended.
 bool CCommunicationProvider::IsAbortOfThisConnection(const std::wstring& reference) const
 {
     if (m_state == ConnectionState::Connecting && m_reference.empty())
-        return std::ranges::find(m_endedReferences, reference) == m_endedReferences.end();
+        return (!m_endedReferences.empty() && reference == m_endedReferences.back()) ||
+               std::ranges::find(m_endedReferences, reference) == m_endedReferences.end();
     return reference == m_reference;
 }
 

@@ -72,6 +72,8 @@ protected:
         return Hold([&] { return child.BeginCommand(hart_command::Echo, Data); });
     }
 
+    void EndEveryRequestThatMeetsTheParentsAbort();
+
     com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
     ChildDtm child{frame, dtm.Channel(ChannelName(5, 3))};
     ChildDtm sibling{frame, dtm.Channel(ChannelName(5, 3))};
@@ -496,6 +498,22 @@ TEST_F(ProfibusHeadDtm, ALateAbortOfAnEarlierConnectionLeavesAPendingConnectAlon
     EXPECT_EQ(parent->OpenConnections(), 1U);
 }
 
+// An abort of the last connection may be of the connect under way, when the parent gives every connection the same
+// reference; the connect fails, and should the parent answer it after all, the connection that it opened is ended.
+TEST_F(ProfibusHeadDtm, AnAbortOfTheLastConnectionEndsAPendingConnect)
+{
+    parent->KeepConnectionsApart();
+    Connect();
+    EXPECT_THAT(child.Disconnect(), IsResponse());
+    const Request connect = Hold([&] { return child.BeginConnect(); });
+    parent->AbortConnection(L"parent-1");
+    EXPECT_THAT(child.Await(connect), IsCommunicationError(L"noConnection"));
+    parent->AnswerHeld();
+    EXPECT_TRUE(PumpUntil([&] { return parent->OpenConnections() == 0; }));
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+    Connect();
+}
+
 // A connect under way holds the connection to the parent as a listed connection does.
 TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
 {
@@ -622,8 +640,21 @@ TEST_F(ProfibusHeadDtm, ASiblingsAbortDuringAScanLeavesTheScanAlone)
 
 // The parent aborts while it holds the answer to a request of a scan, of a command that its child aborts too, or of
 // the last child's disconnect that a newcomer's connect waits behind. Each request ends once, the head ends up offline
-// with no connection to the parent left open, and the next child connects.
+// with no connection to the parent left open, and the next child connects: with a parent that gives every connection
+// the same reference, and with one that gives each its own.
 TEST_F(ProfibusHeadDtm, EveryRequestThatMeetsTheParentsAbortEndsOnce)
+{
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "connections apart" : "one reference");
+        if (apart)
+            parent->KeepConnectionsApart();
+        EndEveryRequestThatMeetsTheParentsAbort();
+        if (HasFailure())
+            break;
+    }
+}
+
+void ProfibusHeadDtm::EndEveryRequestThatMeetsTheParentsAbort()
 {
     enum class Held {
         ScansSecondConnect,
@@ -640,7 +671,6 @@ TEST_F(ProfibusHeadDtm, EveryRequestThatMeetsTheParentsAbortEndsOnce)
         {Held::CommandAbortedByItsChildAfter, "WaA"},
         {Held::LastDisconnect, "DaCWRWRD"},
     };
-    parent->KeepConnectionsApart();
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.traffic);
         ChildDtm first{frame, dtm.Channel(ChannelName(5, 3))};
