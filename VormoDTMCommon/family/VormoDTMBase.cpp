@@ -1,6 +1,5 @@
 #include "VormoDTMCommon/family/VormoDTMBase.h"
 
-#include "VormoDTMCommon/family/JobOutcome.h"
 #include "dtmbaselibrary/core/FunctionManager.h"
 #include "dtmbaselibrary/documents/DeviceType.h"
 #include "dtmbaselibrary/persistence/PersistenceManager.h"
@@ -73,13 +72,13 @@ ReleaseAnswer VormoDTMBase::Callback_BeginRelease()
     return ReleaseAnswer::FinishesLater;
 }
 
-// The frame waits for the signal, so it gets one whatever happens.
+// The frame waits for the signal, so it gets one whatever happens. The connections are gone, and a DTM that stayed
+// online would refuse ReleaseCommunication for ever: the signal comes once the DTM is offline, after any decision that
+// another thread was making on the connections of before, and from the thread that made the last.
 void VormoDTMBase::FinishRelease()
 {
     LogErrors(Callback_GetTag(), "", [this] { StopCommunication(); });
-    // The connections are gone, and a DTM that stayed online would refuse ReleaseCommunication for ever.
-    LogErrors(Callback_GetTag(), "", [this] { GoOffline(Status()); });
-    Notification().SignalPreparedToReleaseCommunication();
+    GetJobHandler().SettleAfterRelease([this] { Notification().SignalPreparedToReleaseCommunication(); });
 }
 
 // A frame may release the communication without asking the DTM to prepare for it, while a child still holds a

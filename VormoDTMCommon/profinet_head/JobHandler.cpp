@@ -111,7 +111,7 @@ std::shared_ptr<IJob> CJobHandler::CreateScanJob(const std::wstring& invokeId, c
 
 // The head is Online exactly while a child holds a connection: a connect under way holds none until it has succeeded,
 // and the decision after it comes before its answer. Each exchange makes its own way to the instrument, and a scan
-// needs no state. An abort takes the head straight back.
+// needs no state. An abort takes the head straight back, a release through GoingOffline.
 void CJobHandler::SettleState(const WayFacts& facts)
 {
     IDTMStatus& status = GetDTMStatus();

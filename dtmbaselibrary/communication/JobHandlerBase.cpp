@@ -297,29 +297,44 @@ void CJobHandlerBase::AfterFinish(IJob& job)
 // One decision at a time, and nobody waits for it: the device's part calls the frame and the parent, which may call
 // back or wait for the very thread that would wait here. A decision asked for meanwhile is made again afterwards, by
 // the thread that was deciding, as one after a job if either was: an abort's decision may have come before a connect.
-// A change of the way that the decision itself makes is followed then too.
-void CJobHandlerBase::Settle(Ending ending)
+// A change of the way that the decision itself makes is followed then too. The release's decision comes last, and the
+// frame hears of the release within it, so that no other can come between.
+void CJobHandlerBase::Settle(Ending ending, std::function<void()> afterRelease)
 {
     for (std::optional<Ending> next = ending; next;) {
         WayFacts facts{.ending = *next};
+        std::vector<std::function<void()>> released;
         {
             const std::scoped_lock lock(m_settleMutex);
+            if (afterRelease)
+                m_afterRelease.push_back(std::exchange(afterRelease, {}));
             if (m_settling) {
                 m_settleAgain = std::max(m_settleAgain.value_or(Ending::WayChanged), *next);
                 return;
             }
             m_settling = true;
-            facts.listed = m_connections.GetCount() > 0;
-            facts.jobHoldsTheWay = m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus();
+            if (*next == Ending::Release) {
+                released = std::exchange(m_afterRelease, {});
+            } else {
+                facts.listed = m_connections.GetCount() > 0;
+                facts.jobHoldsTheWay = m_jobUnderWay && m_jobUnderWay->HoldsTheWayToTheBus();
+            }
         }
         Guarded([&] {
             facts.wayStands = WayToTheBusStands();
             SettleState(facts);
         });
+        for (const std::function<void()>& tell : released)
+            Guarded(tell);
         const std::scoped_lock lock(m_settleMutex);
         m_settling = false;
         next = std::exchange(m_settleAgain, std::nullopt);
     }
+}
+
+void CJobHandlerBase::SettleAfterRelease(std::function<void()> tellTheFrame)
+{
+    Settle(Ending::Release, std::move(tellTheFrame));
 }
 
 void CJobHandlerBase::OnWayToTheBusChanged()

@@ -4,8 +4,10 @@
 #include "dtmbaselibrary/communication/IJobHandlerBase.h"
 #include "dtmbaselibrary/foundation/WorkerQueue.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // Turns the requests on a DTM's channels into jobs. One worker executes them against the device, one after another; a
 // second delivers their answers, so that a slow requester never holds up the bus. A device derives its own handler.
@@ -47,12 +49,16 @@ public:
 
     // The device's driver tells of a change of its way to the bus: made, ended, or lost.
     void OnWayToTheBusChanged() override;
+    // After Stop, once a release has ended every connection: the DTM goes offline, also when a decision that another
+    // thread is making saw a connection before, and the frame is told afterwards, by the thread that took it there.
+    void SettleAfterRelease(std::function<void()> tellTheFrame);
 
 protected:
     // Who settles: a change of the way, which only the state follows; whoever aborts, who may end the way but must not
-    // wait for the device; or the execute worker after a job, which may end it gracefully. A decision asked for several
-    // times meanwhile is made once, for the one that may do most: the last of these.
-    enum class Ending { WayChanged, Abort, Disconnect };
+    // wait for the device; the execute worker after a job, which may end it gracefully; or a release, which has ended
+    // every connection and waits for nothing. A decision asked for several times meanwhile is made once, for the one
+    // that may do most: the last of these.
+    enum class Ending { WayChanged, Abort, Disconnect, Release };
 
     // What a DTM's state is computed from. The first two are taken together under the settle lock, the way after them.
     struct WayFacts {
@@ -85,9 +91,9 @@ protected:
     // The device's way to the bus: false once it is gone, and no listed connection can go on using it.
     virtual bool WayToTheBusStands() const { return true; }
     // The device's online rule: sets the state that the DTM is due from the facts, and ends the way that nobody uses.
-    // It runs after every job, every abort and every change of the way, once at a time and with no lock held, and no
-    // job waits for it; the answers of a job wait until it has run after that job, or until the thread that runs it
-    // meanwhile has been asked to run it again.
+    // It runs after every job, every abort, every change of the way and the release, once at a time and with no lock
+    // held, and no job waits for it; the answers of a job wait until it has run after that job, or until the thread
+    // that runs it meanwhile has been asked to run it again. After the release it sees no connection and no job.
     virtual void SettleState(const WayFacts& /*facts*/) {}
     // For a way that is gone: each requester is told, once, behind the answers queued for it. A connect whose answer
     // is still to be queued then answers that it failed.
@@ -122,7 +128,7 @@ private:
     void BeginJob(const std::shared_ptr<IJob>& job);
     void EndJob(unsigned stopsAtBegin);
     void AfterFinish(IJob& job);
-    void Settle(Ending ending);
+    void Settle(Ending ending, std::function<void()> afterRelease = {});
     void HandOverAnswers();
     // To the finishing worker, or, when that takes nothing more, on the calling thread.
     void HandOver(const std::shared_ptr<IJob>& job);
@@ -143,4 +149,5 @@ private:
     std::shared_ptr<IJob> m_jobUnderWay;
     bool m_settling = false;
     std::optional<Ending> m_settleAgain;
+    std::vector<std::function<void()>> m_afterRelease; // until the release's decision has been made
 };

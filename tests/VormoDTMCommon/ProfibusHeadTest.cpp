@@ -386,6 +386,38 @@ TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
     EXPECT_THAT(sibling.Aborts(), IsEmpty());
 }
 
+// There the frame prepares to release the communication while it hears that the head goes online again. It releases
+// the communication as soon as it hears that it may, and finds the head offline.
+TEST_F(ProfibusHeadDtm, AReleaseWhileTheFrameHearsThatTheHeadGoesOnlineAgainLeavesItOffline)
+{
+    Connect();
+    bool connected = false;
+    bool releasing = false;
+    std::optional<bool> released;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        const std::wstring state = NewStateOf(call);
+        if (!connected && state == L"communicationSet") {
+            connected = true;
+            EXPECT_THAT(sibling.Connect(), IsResponse());
+        } else if (connected && !releasing && state == L"goingOnline") {
+            releasing = true;
+            EXPECT_TRUE(dtm.PrepareToReleaseCommunication());
+            EXPECT_TRUE(sibling.WaitForAbort());
+            // Time for the release to go on to its end, were nothing to keep it from doing so.
+            (void)PumpUntil([&] { return released.has_value(); }, std::chrono::seconds(2));
+        }
+    });
+    frame.OnCall(Call::OnPreparedToReleaseCommunication,
+                 [&](const FrameCall&) { released = dtm.ReleaseCommunication(); });
+    child.Abort();
+    ASSERT_TRUE(PumpUntil([&] { return released.has_value(); }));
+    frame.Behave();
+    ASSERT_TRUE(releasing);
+    EXPECT_TRUE(*released);
+    EXPECT_EQ(dtm.State(), L"Configured");
+    EXPECT_EQ(parent->OpenConnections(), 0U);
+}
+
 // The same, with a third child's connect queued behind the command that the aborting child had under way: the frame's
 // connect runs after it, while the frame still waits inside the notice.
 TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbortWithAnotherJobQueued)

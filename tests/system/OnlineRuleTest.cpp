@@ -4,6 +4,8 @@
 #include "tests/support/foundation/Matchers.h"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 namespace testbench {
@@ -204,6 +206,40 @@ TEST_P(OnlineRule, ANewcomerConnectsWhileTheFrameHearsOfTheLastAbortWithAnotherJ
     EXPECT_THAT(stranger.Await(queued), IsResponse());
     ExpectState(true);
     EXPECT_THAT(Ask(newcomer), IsResponse());
+}
+
+// The frame prepares to release the communication while it hears that the DTM goes online, after the last abort's
+// decision saw the connection of a newcomer that connected meanwhile. The release ends that connection, and the frame,
+// which releases the communication as soon as it hears that it may, finds the DTM offline for good.
+TEST_P(OnlineRule, AReleaseWhileTheFrameHearsThatTheDtmGoesOnlineLeavesItOffline)
+{
+    ChildDtm other = NewChild(false);
+    ChildDtm newcomer = NewChild(false);
+    ASSERT_THAT(other.Connect(), IsResponse());
+    bool connected = false;
+    bool releasing = false;
+    std::optional<bool> released;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        const std::wstring state = NewStateOf(call);
+        if (!connected && state == L"communicationSet") {
+            connected = true;
+            EXPECT_THAT(newcomer.Connect(), IsResponse());
+        } else if (connected && !releasing && state == L"goingOnline") {
+            releasing = true;
+            EXPECT_TRUE(dtm.PrepareToReleaseCommunication());
+            EXPECT_TRUE(newcomer.WaitForAbort());
+            // Time for the release to go on to its end, were nothing to keep it from doing so.
+            (void)PumpUntil([&] { return released.has_value(); }, std::chrono::seconds(2));
+        }
+    });
+    frame.OnCall(Call::OnPreparedToReleaseCommunication,
+                 [&](const FrameCall&) { released = dtm.ReleaseCommunication(); });
+    other.Abort();
+    ASSERT_TRUE(PumpUntil([&] { return released.has_value(); }));
+    frame.Behave();
+    ASSERT_TRUE(releasing);
+    EXPECT_TRUE(*released);
+    EXPECT_EQ(dtm.State(), L"Configured");
 }
 
 INSTANTIATE_TEST_SUITE_P(, OnlineRule,
