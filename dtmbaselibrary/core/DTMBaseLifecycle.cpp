@@ -144,6 +144,8 @@ void CDTMBase::FinishPendingRelease()
         return;
     EndForsakenCommunication();
     Terminate();
+    // Here, on its thread: the last reference may be a thread's that ends the communication.
+    m_decoupler.Close();
     m_ownDtm.Reset();
 }
 
