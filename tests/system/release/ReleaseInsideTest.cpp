@@ -161,8 +161,6 @@ TEST_P(InAChildsAnswer, TheFrameBeginsTheRelease)
 {
     const auto [device, answered] = GetParam();
     for (const Then then : {Then::FrameWaits, Then::InsideTheSignal, Then::LetsGoAtOnce}) {
-        if (answered == Answered::ReleasesAbortNotice && then == Then::InsideTheSignal)
-            continue; // the frame would end the release at the first of two signals
         SCOPED_TRACE(testing::Message() << then);
         Rig rig(device, FdtVersion::Fdt121);
         ChildDtm& trigger = rig.NewChild();
@@ -175,6 +173,7 @@ TEST_P(InAChildsAnswer, TheFrameBeginsTheRelease)
         size_t releasesAsked = 0;
         bool frameHoldsTheDtm = true;
         bool begun = false;
+        bool releasing = false;
         const auto release = [&] {
             if (std::exchange(begun, true))
                 return;
@@ -185,9 +184,10 @@ TEST_P(InAChildsAnswer, TheFrameBeginsTheRelease)
             }
         };
         if (then == Then::InsideTheSignal) {
+            // A second signal, when the frame asked twice, may come while the frame releases the DTM at the first.
             rig.frame.OnCall(Call::OnPreparedToReleaseCommunication, [&](const FrameCall&) {
-                if (!frameHoldsTheDtm)
-                    return; // a second release was asked for
+                if (std::exchange(releasing, true))
+                    return;
                 EXPECT_TRUE(rig.dtm.ReleaseCommunication());
                 EXPECT_TRUE(rig.dtm.PrepareToRelease());
                 rig.dtm.Release();
