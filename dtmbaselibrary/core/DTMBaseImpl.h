@@ -94,6 +94,7 @@ public:
     void SignalScanResponse(const std::wstring& invokeId, const std::wstring& response) override;
     void SignalError(const std::wstring& message) override;
     void SignalOnlineStateChanged(bool online) override;
+    // Once the DTM has answered the releases that it owes itself, a device's late answer reaches nobody.
     void SignalPreparedToReleaseCommunication() override;
     void SignalProgress(const std::wstring& title, long percent, bool show) override;
     void SignalUploadFinished(const std::wstring& invokeId, bool success) override;
@@ -104,6 +105,12 @@ public:
     void SignalExplorerViewA(const std::wstring& first, const std::wstring& second) override;
     void SignalExplorerViewB(const std::wstring& first, const std::wstring& second) override;
     void SignalExplorerViewC(const std::wstring& first, const std::wstring& second) override;
+
+    // Each release of the communication that the device begins is owed one signal, which it gives when it has
+    // finished, or which the DTM gives as it ends the communication itself. The owed one comes before the device is
+    // asked, since its thread may finish at once.
+    ReleaseAnswer BeginCommunicationRelease(const std::function<ReleaseAnswer()>& begin);
+    void SignalOwedReleases();
 
     // IContainerServices
     com::Ptr<IFdtContainer> GetContainerGIT() override { return m_container.Get(); }
@@ -198,6 +205,10 @@ private:
     // Held from a change until its notification is queued, so that the last notification tells the current value.
     std::mutex m_changeMutex;
     std::atomic<bool> m_terminated = false;
+    // Guards the two: no lock is held while the frame is told.
+    std::mutex m_releaseSignalMutex;
+    unsigned m_owedReleaseSignals = 0;
+    bool m_owedReleasesSignalled = false;
     // The system tags of the DTMs that the frame has lent this one and not yet had back, once for each loan. Used on
     // the frame's thread only.
     std::vector<std::wstring> m_lentDtms;

@@ -87,8 +87,49 @@ void CDTMBaseImpl::SignalOnlineStateChanged(bool online)
 
 void CDTMBaseImpl::SignalPreparedToReleaseCommunication()
 {
+    {
+        const std::scoped_lock lock(m_releaseSignalMutex);
+        if (m_owedReleasesSignalled)
+            return;
+        m_owedReleaseSignals -= m_owedReleaseSignals > 0 ? 1 : 0;
+    }
     Signal("CDTMBaseImpl::SignalPreparedToReleaseCommunication", L"OnPreparedToReleaseCommunication",
            [&](IDtmEvents& frame) { return frame.OnPreparedToReleaseCommunication(Bstr(GetSystemTag())); });
+}
+
+ReleaseAnswer CDTMBaseImpl::BeginCommunicationRelease(const std::function<ReleaseAnswer()>& begin)
+{
+    const auto owe = [this](bool more) {
+        const std::scoped_lock lock(m_releaseSignalMutex);
+        m_owedReleaseSignals = more ? m_owedReleaseSignals + 1 : m_owedReleaseSignals - 1;
+    };
+    owe(true);
+    ReleaseAnswer answer = ReleaseAnswer::Refused;
+    try {
+        answer = begin();
+    } catch (...) {
+        owe(false);
+        throw;
+    }
+    if (answer == ReleaseAnswer::Refused)
+        owe(false);
+    else if (answer == ReleaseAnswer::Finished)
+        SignalPreparedToReleaseCommunication();
+    return answer;
+}
+
+void CDTMBaseImpl::SignalOwedReleases()
+{
+    unsigned owed = 0;
+    {
+        const std::scoped_lock lock(m_releaseSignalMutex);
+        owed = std::exchange(m_owedReleaseSignals, 0);
+        m_owedReleasesSignalled = true;
+    }
+    for (; owed > 0; --owed) {
+        Signal("CDTMBaseImpl::SignalOwedReleases", L"OnPreparedToReleaseCommunication",
+               [&](IDtmEvents& frame) { return frame.OnPreparedToReleaseCommunication(Bstr(GetSystemTag())); });
+    }
 }
 
 void CDTMBaseImpl::SignalProgress(const std::wstring& title, long percent, bool show)

@@ -47,10 +47,7 @@ HRESULT CDTMBase::_PrepareToReleaseCommunication(VARIANT_BOOL* result)
     const CLocation name("CDTMBase::_PrepareToReleaseCommunication");
     return EntryPoint(name, DtmCall::PrepareToReleaseCommunication, result, [&] {
         RequireIdle(name);
-        const ReleaseAnswer answer = Callback_BeginRelease();
-        if (answer == ReleaseAnswer::Finished)
-            Notification().SignalPreparedToReleaseCommunication();
-        return answer != ReleaseAnswer::Refused;
+        return m_impl->BeginCommunicationRelease([this] { return Callback_BeginRelease(); }) != ReleaseAnswer::Refused;
     });
 }
 
@@ -147,18 +144,22 @@ void CDTMBase::FinishPendingRelease()
         return;
     EndForsakenCommunication();
     Terminate();
+    // Here, on its thread: the last reference may be a thread's that ends the communication.
+    m_decoupler.Close();
     m_ownDtm.Reset();
 }
 
 // A frame that lets go of a communicating DTM can't release its communication any more, so the DTM releases it as
 // ReleaseCommunication does: its children hear that their connections have ended, and its work stops here. Whatever
-// the frame does meanwhile waits, as inside an entry point.
+// the frame does meanwhile waits, as inside an entry point. A release that the frame asked for and that the device
+// has not finished yet is answered then: the device's own answer would come after the end.
 void CDTMBase::EndForsakenCommunication()
 {
     if (!m_letGo || !m_initialized || !m_impl->IsCallAllowed(DtmCall::PrepareToReleaseCommunication))
         return;
     ++m_activeCalls;
     LogFailure("", [&] { Callback_ReleaseCommunication(); });
+    m_impl->SignalOwedReleases();
     --m_activeCalls;
 }
 

@@ -10,6 +10,12 @@ void CMessageDecoupler::Create(IDecoupledMessages& owner)
     m_target = Hwnd();
 }
 
+void CMessageDecoupler::Close()
+{
+    m_owner = nullptr;
+    Destroy();
+}
+
 bool CMessageDecoupler::PostShutdown()
 {
     const std::scoped_lock lock(m_mutex);

@@ -12,6 +12,9 @@ class CMessageDecoupler : private win::Window {
 public:
     void Create(IDecoupledMessages& owner);
 
+    // Removes the window, without telling the owner. Only the window's thread can.
+    void Close();
+
     // Any thread may post. False when there is no window.
     bool PostShutdown();
     bool PostCloseRequest(const std::wstring& invokeId);

@@ -40,6 +40,7 @@ ChildDtm::ChildDtm(Frame& frame, const com::Ptr<IFdtChannel>& channel, ChildOpti
 ChildDtm::~ChildDtm()
 {
     m_mailbox->OnAnswer({});
+    m_mailbox->OnAbortNotice({});
     m_frame.Project().Remove(m_systemTag);
     m_dtm.Reset();
     InApartment([this] {
@@ -143,6 +144,11 @@ bool ChildDtm::IsAnswered(const Request& request) const
 void ChildDtm::OnAnswer(std::function<void(const Answer&)> action)
 {
     m_mailbox->OnAnswer(std::move(action));
+}
+
+void ChildDtm::OnAbortNotice(std::function<void(const std::wstring&)> action)
+{
+    m_mailbox->OnAbortNotice(std::move(action));
 }
 
 std::wstring ChildDtm::Reference() const

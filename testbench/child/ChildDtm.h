@@ -67,6 +67,8 @@ public:
     bool IsAnswered(const Request& request) const;
     // Runs in the child's apartment while the parent delivers an answer. It may send, but not wait.
     void OnAnswer(std::function<void(const Answer&)> action);
+    // The same as the parent tells it that the connection of the reference has ended.
+    void OnAbortNotice(std::function<void(const std::wstring& reference)> action);
 
     // The reference of the last successful connect. It outlives the connection, so that stale requests can be sent.
     std::wstring Reference() const;

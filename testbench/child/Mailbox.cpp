@@ -52,8 +52,12 @@ void Mailbox::Deliver(RequestKind kind, const std::wstring& invokeId, const std:
 
 void Mailbox::DeliverAbort(const std::wstring& reference)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_aborts.push_back(reference);
+    const auto action = m_abortAction;
+    lock.unlock();
+    if (action)
+        action(reference);
     Wake(m_reader);
 }
 
@@ -76,6 +80,12 @@ void Mailbox::OnAnswer(std::function<void(const Answer&)> action)
 {
     const std::lock_guard lock(m_mutex);
     m_action = std::move(action);
+}
+
+void Mailbox::OnAbortNotice(std::function<void(const std::wstring&)> action)
+{
+    const std::lock_guard lock(m_mutex);
+    m_abortAction = std::move(action);
 }
 
 std::wstring Mailbox::Reference() const

@@ -25,6 +25,7 @@ public:
     bool Has(const std::wstring& invokeId) const;
     Answer Take(const std::wstring& invokeId);
     void OnAnswer(std::function<void(const Answer&)> action);
+    void OnAbortNotice(std::function<void(const std::wstring&)> action);
 
     std::wstring Reference() const;
     std::vector<std::wstring> Aborts() const;
@@ -41,6 +42,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::wstring, Expected> m_expected;
     std::function<void(const Answer&)> m_action;
+    std::function<void(const std::wstring&)> m_abortAction;
     std::wstring m_reference;
     std::vector<std::wstring> m_aborts;
     std::vector<Answer> m_strays;
