@@ -99,9 +99,10 @@ void CDTMBaseImpl::SignalPreparedToReleaseCommunication()
 
 ReleaseAnswer CDTMBaseImpl::BeginCommunicationRelease(const std::function<ReleaseAnswer()>& begin)
 {
+    // A device that has given its signal meanwhile owes none any more, so the count never drops below nought.
     const auto owe = [this](bool more) {
         const std::scoped_lock lock(m_releaseSignalMutex);
-        m_owedReleaseSignals = more ? m_owedReleaseSignals + 1 : m_owedReleaseSignals - 1;
+        m_owedReleaseSignals = more ? m_owedReleaseSignals + 1 : m_owedReleaseSignals - (m_owedReleaseSignals > 0);
     };
     owe(true);
     ReleaseAnswer answer = ReleaseAnswer::Refused;
