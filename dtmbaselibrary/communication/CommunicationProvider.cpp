@@ -33,6 +33,7 @@ void CCommunicationProvider::Terminate()
         m_pending.clear();
         SetConnection(ConnectionState::NotConnected);
     }
+    LogErrors(m_status.GetTag(), "", [this] { EndConnectionGivenUpOnceDecided(); });
     // Its answer may still come, when the DTM no longer knows its parent, and open a connection to be ended then.
     if (connectGivenUp)
         LogErrors(m_status.GetTag(), "", [this] { m_parentOfConnectGivenUp.Reset(m_access.GetCommunication().Get()); });

@@ -86,6 +86,7 @@ private:
                                const std::wstring& response);
     bool Complete(const std::wstring& invokeId, const std::wstring& response, const std::function<void()>& settle);
     void EndConnectionGivenUp(const std::wstring& reference);
+    void EndConnectionGivenUpOnceDecided();
     static std::wstring AbortDocument(const std::wstring& reference);
     std::optional<CRequestRecord> DropPendingRequest(const std::wstring& invokeId);
 
@@ -112,6 +113,7 @@ private:
     std::wstring m_reference;
     std::deque<std::wstring> m_endedReferences;                   // the last ones, whose late aborts mean nothing
     CGlobalInterface<IFdtCommunication> m_parentOfConnectGivenUp; // by a release, until its answer comes
-    unsigned m_connectCount = 0;                                  // tells one connection from the next
+    std::wstring m_connectionGivenUp; // opened for a connect given up, while another waits for its answer
+    unsigned m_connectCount = 0;      // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };

@@ -68,6 +68,7 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
     AbortPendingRequests();
     lock.unlock();
     TellOfTheConnection();
+    EndConnectionGivenUpOnceDecided();
 }
 
 // While a connect waits for its answer, the parent may abort the connection that it was about to give: an abort that
@@ -103,20 +104,43 @@ void CCommunicationProvider::HandleConnectResponse(const std::wstring& invokeId,
     });
     if (!pending && !reference.empty())
         EndConnectionGivenUp(reference);
+    EndConnectionGivenUpOnceDecided();
 }
 
 // The answer to a connect that was given up, by a release or an abort, opened a connection that nobody would ever
-// use or end.
+// use or end. While another connect waits for its answer, a parent that gives every connection the same reference may
+// be giving it that one: the parent would take its end for the end of the connect under way, and never answer it.
+// That connect's end decides, and the connection is ended then unless the connect got it.
 void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
 {
-    if (reference == GetCommunicationReference())
-        return;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (reference == m_reference)
+            return;
+        if (m_state == ConnectionState::Connecting && m_reference.empty()) {
+            m_connectionGivenUp = reference;
+            return;
+        }
+    }
     com::Ptr<IFdtCommunication> parent = m_access.GetCommunication();
     if (!parent)
         parent = m_parentOfConnectGivenUp.Get();
     m_parentOfConnectGivenUp.Reset();
     if (parent)
         parent->Abort(com::Bstr(AbortDocument(reference)));
+}
+
+void CCommunicationProvider::EndConnectionGivenUpOnceDecided()
+{
+    std::wstring reference;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_state == ConnectionState::Connecting && m_reference.empty())
+            return;
+        reference = std::exchange(m_connectionGivenUp, {});
+    }
+    if (!reference.empty())
+        EndConnectionGivenUp(reference);
 }
 
 void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)

@@ -143,6 +143,8 @@ std::optional<CRequestRecord> CCommunicationProvider::DropPendingRequest(const s
 
     if (kind != Kind::Transaction)
         TellOfTheConnection();
+    if (kind == Kind::Connect)
+        EndConnectionGivenUpOnceDecided();
     return std::move(entry.mapped());
 }
 

@@ -34,6 +34,8 @@ public:
     void Spoil(std::function<std::wstring(std::wstring)> spoil) { m_spoil = std::move(spoil); }
     bool IsHolding() const { return static_cast<bool>(m_held); }
     void AnswerHeld();
+    // The held answer, to be given later by calling it; the parent holds none afterwards.
+    std::function<void()> TakeHeld() { return std::exchange(m_held, {}); }
     void AbortConnection() { AbortConnection(m_reference); }
     void AbortConnection(const std::wstring& reference);
     void SetReference(const std::wstring& reference) { m_reference = reference; }

@@ -546,6 +546,43 @@ TEST_F(ProfibusHeadDtm, AnAbortOfTheLastConnectionEndsAPendingConnect)
     Connect();
 }
 
+// The parent may answer a connect that the head has given up while the next connect waits for its answer, and give
+// both the same reference. Ending the connection that the late answer opened would then end the one under way, which
+// the parent would never answer: it is ended once the connect under way has its answer, and only when that is another.
+TEST_F(ProfibusHeadDtm, ALateAnswerToAConnectGivenUpLeavesTheConnectUnderWayAlone)
+{
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "connections apart" : "one reference");
+        if (apart)
+            parent->KeepConnectionsApart();
+        ChildDtm first{frame, dtm.Channel(ChannelName(5, 3))};
+        ChildDtm second{frame, dtm.Channel(ChannelName(5, 3))};
+        const Request givenUp = Hold([&] { return first.BeginConnect(); });
+        parent->AbortConnection(L"somebody else's");
+        EXPECT_THAT(first.Await(givenUp), IsCommunicationError(L"noConnection"));
+        const std::function<void()> lateAnswer = parent->TakeHeld();
+        const Request connect = Hold([&] { return second.BeginConnect(); });
+        parent->SetReference(L"parent-1");
+        lateAnswer();
+        parent->SetReference(apart ? L"parent-2" : L"parent-1");
+        parent->AnswerHeld();
+
+        EXPECT_THAT(second.Await(connect, std::chrono::seconds(5)), IsResponse());
+        EXPECT_EQ(dtm.State(), L"Online");
+        EXPECT_TRUE(PumpUntil([&] { return parent->OpenConnections() == 1; }));
+        EXPECT_THAT(second.Command(hart_command::Echo, Data), CarriesData(Data));
+        EXPECT_THAT(second.Disconnect(), IsResponse());
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        EXPECT_EQ(dtm.State(), L"CommunicationSet");
+        EXPECT_THAT(first.StrayAnswers(), IsEmpty());
+        EXPECT_THAT(second.StrayAnswers(), IsEmpty());
+        parent->TakeTraffic();
+        if (HasFailure())
+            break;
+    }
+    Connect();
+}
+
 // A connect under way holds the connection to the parent as a listed connection does.
 TEST_F(ProfibusHeadDtm, ASiblingsAbortLeavesANewcomersConnectAlone)
 {
