@@ -52,9 +52,13 @@ void CCommunicationProvider::OnAbort(const std::wstring& reference)
 
 void CCommunicationProvider::HandleAbort(const std::wstring& reference)
 {
+    // The connection is gone before the children hear of it: the decision that their end brings sees why, tells the
+    // frame that the parent aborted, and sends nothing back for the connection; a child that connects meanwhile makes a
+    // new one.
     std::unique_lock lock(m_mutex);
     if (!m_initialized || !IsAbortOfThisConnection(reference))
         return;
+    SetConnection(ConnectionState::Aborted);
     const unsigned connection = m_connectCount;
     lock.unlock();
 
@@ -62,10 +66,8 @@ void CCommunicationProvider::HandleAbort(const std::wstring& reference)
         target->AbortAllConnections(NotifyRequesters::Yes);
 
     lock.lock();
-    if (connection != m_connectCount) // a child has already connected again
-        return;
-    SetConnection(ConnectionState::Aborted);
-    AbortPendingRequests();
+    if (connection == m_connectCount) // else the requests waiting now are the new connection's
+        AbortPendingRequests();
     lock.unlock();
     TellOfTheConnection();
     EndConnectionGivenUpOnceDecided();

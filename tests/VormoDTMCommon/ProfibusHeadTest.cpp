@@ -476,6 +476,38 @@ TEST_F(ProfibusHeadDtm, AnAbortBeforeTheConnectIsAnsweredEndsTheConnect)
     EXPECT_EQ(dtm.State(), L"Online");
 }
 
+// The frame hears why the head went offline: the parent's abort, with or without a child connected or a connect under
+// way, is told with the abort's error; the head sends nothing back for a connection that the parent has ended.
+TEST_F(ProfibusHeadDtm, TheParentsAbortIsToldWithTheStateAsAnAbort)
+{
+    enum class While { ChildConnected, ConnectUnderWay };
+    for (const While when : {While::ChildConnected, While::ConnectUnderWay}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        std::optional<Request> connect;
+        if (when == While::ChildConnected)
+            Connect();
+        else
+            connect = Hold([&] { return child.BeginConnect(); });
+        frame.ClearCalls();
+        parent->AbortConnection();
+        if (connect) {
+            EXPECT_THAT(child.Await(*connect), IsCommunicationError(L"noConnection"));
+        } else {
+            EXPECT_TRUE(child.WaitForAbort());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return dtm.State() == L"CommunicationSet"; }));
+        const std::vector<FrameCall> calls = frame.Calls(Call::OnStateTransition);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(NewStateOf(calls.back()), L"communicationSet");
+        EXPECT_THAT(calls.back().arguments.back(), HasText(L"communicationError=\"abort\""));
+        EXPECT_EQ(parent->TakeTraffic(), when == While::ChildConnected ? "a" : "Ca");
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        Connect();
+        EXPECT_THAT(child.Disconnect(), IsResponse());
+        parent->TakeTraffic();
+    }
+}
+
 // A disconnect that has been carried out is answered, whatever becomes of the connection to the parent meanwhile.
 TEST_F(ProfibusHeadDtm, TheLastChildIsAnsweredAlsoWhenTheParentAbortsInPlaceOfItsDisconnect)
 {
@@ -736,8 +768,8 @@ void ProfibusHeadDtm::EndEveryRequestThatMeetsTheParentsAbort()
         const char* traffic;
     } cases[] = {
         {Held::ScansSecondConnect, "CDCa"},
-        {Held::CommandAbortedByItsChildFirst, "WaA"},
-        {Held::CommandAbortedByItsChildAfter, "WaA"},
+        {Held::CommandAbortedByItsChildFirst, "Wa"},
+        {Held::CommandAbortedByItsChildAfter, "Wa"},
         {Held::LastDisconnect, "DaCWRWRD"},
     };
     for (const auto& expected : cases) {

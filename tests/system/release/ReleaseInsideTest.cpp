@@ -90,13 +90,17 @@ struct Sent {
 
 // What must hold however the frame released the DTM: every request that was accepted ended once, in an answer or with
 // its connection, which the child heard of once; the release was signalled once for each that was asked for; the DTM
-// ended offline; and the frame gets back all that it lent. The frame may change its mind while this waits.
+// ended offline; and the frame gets back all that it lent. The frame may change its mind while this waits. A frame
+// that ends the DTM inside the first of two signals may end it before the second release is through, whose signal
+// then reaches nobody.
 void ExpectAllEndedOnce(Rig& rig, const std::vector<Sent>& sent, const size_t& releasesAsked,
-                        const bool& frameHoldsTheDtm)
+                        const bool& frameHoldsTheDtm, bool secondSignalMayBeLost = false)
 {
-    EXPECT_TRUE(PumpUntil([&] { return ReleaseSignals(rig) >= releasesAsked; }, Soon));
+    const size_t least = secondSignalMayBeLost && releasesAsked > 1 ? releasesAsked - 1 : releasesAsked;
+    EXPECT_TRUE(PumpUntil([&] { return ReleaseSignals(rig) >= least; }, Soon));
     PumpFor(Timeout(100));
-    EXPECT_EQ(ReleaseSignals(rig), releasesAsked);
+    EXPECT_GE(ReleaseSignals(rig), least);
+    EXPECT_LE(ReleaseSignals(rig), releasesAsked);
     for (const auto& [child, request] : sent) {
         if (!request.accepted)
             continue;
@@ -212,7 +216,8 @@ TEST_P(InAChildsAnswer, TheFrameBeginsTheRelease)
         }
         EXPECT_TRUE(PumpUntil([&] { return begun; }, Soon));
         EXPECT_TRUE(PumpUntil([&] { return !other.Aborts().empty(); }, Soon)) << "the other child wasn't told";
-        ExpectAllEndedOnce(rig, sent, releasesAsked, frameHoldsTheDtm);
+        ExpectAllEndedOnce(rig, sent, releasesAsked, frameHoldsTheDtm,
+                           answered == Answered::ReleasesAbortNotice && then == Then::InsideTheSignal);
     }
 }
 
