@@ -5,6 +5,7 @@
 #include "testbench/plant/Plant.h"
 #include "tests/support/devices/AnswerMatchers.h"
 #include "tests/support/devices/InProcessDtm.h"
+#include "tests/support/devices/ReleaseWhileGoingOnline.h"
 #include "tests/support/foundation/Matchers.h"
 
 namespace testbench {
@@ -391,29 +392,7 @@ TEST_F(ProfibusHeadDtm, AChildConnectsWhileTheFrameHearsOfTheLastAbort)
 TEST_F(ProfibusHeadDtm, AReleaseWhileTheFrameHearsThatTheHeadGoesOnlineAgainLeavesItOffline)
 {
     Connect();
-    bool connected = false;
-    bool releasing = false;
-    std::optional<bool> released;
-    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        const std::wstring state = NewStateOf(call);
-        if (!connected && state == L"communicationSet") {
-            connected = true;
-            EXPECT_THAT(sibling.Connect(), IsResponse());
-        } else if (connected && !releasing && state == L"goingOnline") {
-            releasing = true;
-            EXPECT_TRUE(dtm.PrepareToReleaseCommunication());
-            EXPECT_TRUE(sibling.WaitForAbort());
-            // Time for the release to go on to its end, were nothing to keep it from doing so.
-            (void)PumpUntil([&] { return released.has_value(); }, std::chrono::seconds(2));
-        }
-    });
-    frame.OnCall(Call::OnPreparedToReleaseCommunication,
-                 [&](const FrameCall&) { released = dtm.ReleaseCommunication(); });
-    child.Abort();
-    ASSERT_TRUE(PumpUntil([&] { return released.has_value(); }));
-    frame.Behave();
-    ASSERT_TRUE(releasing);
-    EXPECT_TRUE(*released);
+    EXPECT_EQ(ReleaseWhileGoingOnlineAgain(frame, dtm, child, sibling), true);
     EXPECT_EQ(dtm.State(), L"Configured");
     EXPECT_EQ(parent->OpenConnections(), 0U);
 }

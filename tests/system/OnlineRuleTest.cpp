@@ -1,6 +1,7 @@
 #include "testbench/child/ChildDtm.h"
 #include "testbench/plant/Plant.h"
 #include "tests/support/devices/AnswerMatchers.h"
+#include "tests/support/devices/ReleaseWhileGoingOnline.h"
 #include "tests/support/foundation/Matchers.h"
 
 #include <atomic>
@@ -216,29 +217,7 @@ TEST_P(OnlineRule, AReleaseWhileTheFrameHearsThatTheDtmGoesOnlineLeavesItOffline
     ChildDtm other = NewChild(false);
     ChildDtm newcomer = NewChild(false);
     ASSERT_THAT(other.Connect(), IsResponse());
-    bool connected = false;
-    bool releasing = false;
-    std::optional<bool> released;
-    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
-        const std::wstring state = NewStateOf(call);
-        if (!connected && state == L"communicationSet") {
-            connected = true;
-            EXPECT_THAT(newcomer.Connect(), IsResponse());
-        } else if (connected && !releasing && state == L"goingOnline") {
-            releasing = true;
-            EXPECT_TRUE(dtm.PrepareToReleaseCommunication());
-            EXPECT_TRUE(newcomer.WaitForAbort());
-            // Time for the release to go on to its end, were nothing to keep it from doing so.
-            (void)PumpUntil([&] { return released.has_value(); }, std::chrono::seconds(2));
-        }
-    });
-    frame.OnCall(Call::OnPreparedToReleaseCommunication,
-                 [&](const FrameCall&) { released = dtm.ReleaseCommunication(); });
-    other.Abort();
-    ASSERT_TRUE(PumpUntil([&] { return released.has_value(); }));
-    frame.Behave();
-    ASSERT_TRUE(releasing);
-    EXPECT_TRUE(*released);
+    EXPECT_EQ(ReleaseWhileGoingOnlineAgain(frame, dtm, other, newcomer), true);
     EXPECT_EQ(dtm.State(), L"Configured");
 }
 
