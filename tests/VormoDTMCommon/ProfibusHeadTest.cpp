@@ -7,6 +7,7 @@
 #include "tests/support/devices/InProcessDtm.h"
 #include "tests/support/devices/ReleaseWhileGoingOnline.h"
 #include "tests/support/foundation/Matchers.h"
+#include "tests/support/system/LeftoverCheck.h"
 
 namespace testbench {
 namespace {
@@ -26,7 +27,14 @@ std::wstring WithAnOddDigit(std::wstring response)
     return response;
 }
 
-class ProfibusHeadDtm : public InProcessDtm<profibus_head::VormoGatewayBase> {
+// The sink thread of each head is one more of the few apartments that Wine lets a process hand out objects from, ended
+// ones included (see ApartmentThread), so this program can't run these tests many times over. Each head must leave
+// nothing else behind: no thread, no entry of the global interface table.
+struct LeavesNothingBehind {
+    LeftoverCheck leftovers{{}};
+};
+
+class ProfibusHeadDtm : public LeavesNothingBehind, public InProcessDtm<profibus_head::VormoGatewayBase> {
 protected:
     ProfibusHeadDtm()
     {
