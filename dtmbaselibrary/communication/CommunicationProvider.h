@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 enum class ConnectionState { Aborted, Connected, NotConnected, Connecting, Disconnecting };
 enum class KeepPending { No, Yes };
@@ -113,7 +114,7 @@ private:
     std::wstring m_reference;
     std::deque<std::wstring> m_endedReferences;                   // the last ones, whose late aborts mean nothing
     CGlobalInterface<IFdtCommunication> m_parentOfConnectGivenUp; // by a release, until its answer comes
-    std::wstring m_connectionGivenUp; // opened for a connect given up, while another waits for its answer
-    unsigned m_connectCount = 0;      // tells one connection from the next
+    std::vector<std::wstring> m_connectionsGivenUp; // opened for connects given up, while another waits for its answer
+    unsigned m_connectCount = 0;                    // tells one connection from the next
     std::map<std::wstring, CRequestRecord> m_pending;
 };

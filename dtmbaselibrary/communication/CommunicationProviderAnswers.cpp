@@ -112,7 +112,7 @@ void CCommunicationProvider::HandleConnectResponse(const std::wstring& invokeId,
 // The answer to a connect that was given up, by a release or an abort, opened a connection that nobody would ever
 // use or end. While another connect waits for its answer, a parent that gives every connection the same reference may
 // be giving it that one: the parent would take its end for the end of the connect under way, and never answer it.
-// That connect's end decides, and the connection is ended then unless the connect got it.
+// That connect's end decides, and each connection so opened meanwhile is ended then unless the connect got it.
 void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
 {
     {
@@ -120,7 +120,8 @@ void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
         if (reference == m_reference)
             return;
         if (m_state == ConnectionState::Connecting && m_reference.empty()) {
-            m_connectionGivenUp = reference;
+            if (std::ranges::find(m_connectionsGivenUp, reference) == m_connectionsGivenUp.end())
+                m_connectionsGivenUp.push_back(reference);
             return;
         }
     }
@@ -134,14 +135,14 @@ void CCommunicationProvider::EndConnectionGivenUp(const std::wstring& reference)
 
 void CCommunicationProvider::EndConnectionGivenUpOnceDecided()
 {
-    std::wstring reference;
+    std::vector<std::wstring> references;
     {
         const std::scoped_lock lock(m_mutex);
         if (m_state == ConnectionState::Connecting && m_reference.empty())
             return;
-        reference = std::exchange(m_connectionGivenUp, {});
+        references = std::exchange(m_connectionsGivenUp, {});
     }
-    if (!reference.empty())
+    for (const std::wstring& reference : references)
         EndConnectionGivenUp(reference);
 }
 

@@ -821,5 +821,124 @@ void ProfibusHeadDtm::EndEveryRequestThatMeetsTheParentsAbort()
     }
 }
 
+// The parent aborts while the frame releases the head: as the release ends a child's connection, with a command of
+// another child held at the parent or not, and during the head's own disconnect. Whichever ends the connection to the
+// parent, the frame hears once that it may release, the release is accepted, and the parent keeps no connection.
+TEST_F(ProfibusHeadDtm, AReleaseThatMeetsTheParentsAbortIsSignalledOnceAndLeavesNothingOpen)
+{
+    enum class Moment { InTheChildsNotice, WithACommandHeld, DuringTheHeadsDisconnect };
+    for (const Moment moment :
+         {Moment::InTheChildsNotice, Moment::WithACommandHeld, Moment::DuringTheHeadsDisconnect}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        ChildDtm first{frame, dtm.Channel(ChannelName(5, 3))};
+        ChildDtm second{frame, dtm.Channel(ChannelName(5, 3))};
+        ASSERT_THAT(first.Connect(), IsResponse());
+        std::optional<Request> held;
+        switch (moment) {
+        case Moment::InTheChildsNotice:
+            first.OnAbortNotice([&](const std::wstring&) { parent->AbortConnection(); });
+            break;
+        case Moment::WithACommandHeld:
+            ASSERT_THAT(second.Connect(), IsResponse());
+            held = Hold([&] { return second.BeginCommand(hart_command::Echo, Data); });
+            first.OnAbortNotice([&](const std::wstring&) { parent->AbortConnection(); });
+            break;
+        case Moment::DuringTheHeadsDisconnect: held = Hold([&] { return first.BeginDisconnect(); }); break;
+        }
+        frame.ClearCalls();
+        ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
+        if (moment == Moment::DuringTheHeadsDisconnect)
+            parent->AbortConnection();
+        ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+        if (held) {
+            const Answer answer = (moment == Moment::DuringTheHeadsDisconnect ? first : second).Await(*held);
+            EXPECT_NE(answer.outcome, Outcome::Unanswered);
+        }
+        EXPECT_TRUE(dtm.ReleaseCommunication());
+        PumpPending();
+        EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 1U);
+        EXPECT_EQ(dtm.State(), L"Configured");
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+        EXPECT_THAT(first.StrayAnswers(), IsEmpty());
+        EXPECT_THAT(second.StrayAnswers(), IsEmpty());
+        parent->AnswerHeld();
+        parent->TakeTraffic();
+        LinkBelow(dtm, parent.Get(), 12);
+        if (HasFailure())
+            break;
+    }
+    Connect();
+}
+
+// The frame asks for the release while it hears of the parent's abort, on the thread that decides after the abort:
+// the release's decision waits for that one, and the frame is told once.
+TEST_F(ProfibusHeadDtm, AReleaseAskedForWhileTheFrameHearsOfTheParentsAbortIsAnsweredOnce)
+{
+    Connect();
+    bool asked = false;
+    frame.OnCall(Call::OnStateTransition, [&](const FrameCall& call) {
+        if (!asked && NewStateOf(call) == L"communicationSet") {
+            asked = true;
+            EXPECT_TRUE(dtm.PrepareToReleaseCommunication());
+        }
+    });
+    parent->AbortConnection();
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_TRUE(PumpUntil([&] { return asked; }));
+    EXPECT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+    frame.Behave();
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+    PumpPending();
+    EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 1U);
+    EXPECT_EQ(dtm.State(), L"Configured");
+    EXPECT_EQ(parent->OpenConnections(), 0U);
+}
+
+// Two releases asked for one after the other are each answered once.
+TEST_F(ProfibusHeadDtm, TwoReleasesAskedForInARowAreAnsweredOnceEach)
+{
+    Connect();
+    frame.ClearCalls();
+    ASSERT_TRUE(dtm.PrepareToReleaseCommunication());
+    VARIANT_BOOL again = VARIANT_FALSE;
+    ASSERT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&again), S_OK);
+    ASSERT_EQ(again, VARIANT_TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return frame.Count(Call::OnPreparedToReleaseCommunication) >= 2; }));
+    EXPECT_TRUE(dtm.ReleaseCommunication());
+    PumpPending();
+    EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 2U);
+    EXPECT_EQ(dtm.State(), L"Configured");
+    EXPECT_EQ(parent->OpenConnections(), 0U);
+}
+
+// Two connects given up are answered late, each with a connection of its own, while a third waits for its answer:
+// both connections are ended once the third has its answer.
+TEST_F(ProfibusHeadDtm, TwoLateAnswersToConnectsGivenUpLeaveNoConnectionOpen)
+{
+    parent->KeepConnectionsApart();
+    ChildDtm first{frame, dtm.Channel(ChannelName(5, 3))};
+    ChildDtm second{frame, dtm.Channel(ChannelName(5, 3))};
+    ChildDtm third{frame, dtm.Channel(ChannelName(5, 3))};
+    std::vector<std::function<void()>> lateAnswers;
+    for (ChildDtm* each : {&first, &second}) {
+        const Request givenUp = Hold([&] { return each->BeginConnect(); });
+        parent->AbortConnection(L"somebody else's");
+        EXPECT_THAT(each->Await(givenUp), IsCommunicationError(L"noConnection"));
+        lateAnswers.push_back(parent->TakeHeld());
+    }
+    const Request connect = Hold([&] { return third.BeginConnect(); });
+    parent->SetReference(L"parent-1");
+    lateAnswers[0]();
+    parent->SetReference(L"parent-2");
+    lateAnswers[1]();
+    parent->SetReference(L"parent-3");
+    parent->AnswerHeld();
+    EXPECT_THAT(third.Await(connect, std::chrono::seconds(5)), IsResponse());
+    EXPECT_TRUE(PumpUntil([&] { return parent->OpenConnections() == 1; }));
+    EXPECT_THAT(third.Disconnect(), IsResponse());
+    EXPECT_TRUE(PumpUntil([&] { return parent->OpenConnections() == 0; }));
+    EXPECT_EQ(dtm.State(), L"CommunicationSet");
+}
+
 } // namespace
 } // namespace testbench
