@@ -177,6 +177,8 @@ private:
 
     void Signal(const CLocation& location, std::wstring_view event, const std::function<HRESULT(IDtmEvents&)>& call);
     void LogFailedEvent(const CLocation& location, std::wstring_view event, HRESULT result) const;
+    void OweOneReleaseLess(); // with the release lock held
+    void TellPreparedToReleaseCommunication(const CLocation& location);
     void SignalExplorerView(ExplorerViewEvent event, const std::wstring& first, const std::wstring& second);
     void SignalOtherScanResponse(const std::wstring& invokeId, const std::wstring& response);
     void MarkTransferred();

@@ -91,29 +91,30 @@ void CDTMBaseImpl::SignalPreparedToReleaseCommunication()
         const std::scoped_lock lock(m_releaseSignalMutex);
         if (m_owedReleasesSignalled)
             return;
-        m_owedReleaseSignals -= m_owedReleaseSignals > 0 ? 1 : 0;
+        OweOneReleaseLess();
     }
-    Signal("CDTMBaseImpl::SignalPreparedToReleaseCommunication", L"OnPreparedToReleaseCommunication",
-           [&](IDtmEvents& frame) { return frame.OnPreparedToReleaseCommunication(Bstr(GetSystemTag())); });
+    TellPreparedToReleaseCommunication("CDTMBaseImpl::SignalPreparedToReleaseCommunication");
 }
 
 ReleaseAnswer CDTMBaseImpl::BeginCommunicationRelease(const std::function<ReleaseAnswer()>& begin)
 {
-    // A device that has given its signal meanwhile owes none any more, so the count never drops below nought.
-    const auto owe = [this](bool more) {
+    const auto oweNone = [this] {
         const std::scoped_lock lock(m_releaseSignalMutex);
-        m_owedReleaseSignals = more ? m_owedReleaseSignals + 1 : m_owedReleaseSignals - (m_owedReleaseSignals > 0);
+        OweOneReleaseLess();
     };
-    owe(true);
+    {
+        const std::scoped_lock lock(m_releaseSignalMutex);
+        ++m_owedReleaseSignals;
+    }
     ReleaseAnswer answer = ReleaseAnswer::Refused;
     try {
         answer = begin();
     } catch (...) {
-        owe(false);
+        oweNone();
         throw;
     }
     if (answer == ReleaseAnswer::Refused)
-        owe(false);
+        oweNone();
     else if (answer == ReleaseAnswer::Finished)
         SignalPreparedToReleaseCommunication();
     return answer;
@@ -127,10 +128,21 @@ void CDTMBaseImpl::SignalOwedReleases()
         owed = std::exchange(m_owedReleaseSignals, 0);
         m_owedReleasesSignalled = true;
     }
-    for (; owed > 0; --owed) {
-        Signal("CDTMBaseImpl::SignalOwedReleases", L"OnPreparedToReleaseCommunication",
-               [&](IDtmEvents& frame) { return frame.OnPreparedToReleaseCommunication(Bstr(GetSystemTag())); });
-    }
+    for (; owed > 0; --owed)
+        TellPreparedToReleaseCommunication("CDTMBaseImpl::SignalOwedReleases");
+}
+
+// A device that has given its signal meanwhile owes none any more, so the count never drops below nought.
+void CDTMBaseImpl::OweOneReleaseLess()
+{
+    if (m_owedReleaseSignals > 0)
+        --m_owedReleaseSignals;
+}
+
+void CDTMBaseImpl::TellPreparedToReleaseCommunication(const CLocation& location)
+{
+    Signal(location, L"OnPreparedToReleaseCommunication",
+           [&](IDtmEvents& frame) { return frame.OnPreparedToReleaseCommunication(Bstr(GetSystemTag())); });
 }
 
 void CDTMBaseImpl::SignalProgress(const std::wstring& title, long percent, bool show)

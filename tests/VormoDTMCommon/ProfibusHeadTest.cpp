@@ -83,6 +83,17 @@ protected:
 
     void EndEveryRequestThatMeetsTheParentsAbort();
 
+    // Once the frame has heard that it may: the release is accepted, the frame heard so as often as it asked, and the
+    // parent keeps no connection of the head's.
+    void ExpectReleased(size_t signals)
+    {
+        EXPECT_TRUE(dtm.ReleaseCommunication());
+        PumpPending();
+        EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), signals);
+        EXPECT_EQ(dtm.State(), L"Configured");
+        EXPECT_EQ(parent->OpenConnections(), 0U);
+    }
+
     com::Ptr<ScriptedParent> parent = com::Make<ScriptedParent>();
     ChildDtm child{frame, dtm.Channel(ChannelName(5, 3))};
     ChildDtm sibling{frame, dtm.Channel(ChannelName(5, 3))};
@@ -854,11 +865,7 @@ TEST_F(ProfibusHeadDtm, AReleaseThatMeetsTheParentsAbortIsSignalledOnceAndLeaves
             const Answer answer = (moment == Moment::DuringTheHeadsDisconnect ? first : second).Await(*held);
             EXPECT_NE(answer.outcome, Outcome::Unanswered);
         }
-        EXPECT_TRUE(dtm.ReleaseCommunication());
-        PumpPending();
-        EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 1U);
-        EXPECT_EQ(dtm.State(), L"Configured");
-        EXPECT_EQ(parent->OpenConnections(), 0U);
+        ExpectReleased(1);
         EXPECT_THAT(first.StrayAnswers(), IsEmpty());
         EXPECT_THAT(second.StrayAnswers(), IsEmpty());
         parent->AnswerHeld();
@@ -887,11 +894,7 @@ TEST_F(ProfibusHeadDtm, AReleaseAskedForWhileTheFrameHearsOfTheParentsAbortIsAns
     EXPECT_TRUE(PumpUntil([&] { return asked; }));
     EXPECT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
     frame.Behave();
-    EXPECT_TRUE(dtm.ReleaseCommunication());
-    PumpPending();
-    EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 1U);
-    EXPECT_EQ(dtm.State(), L"Configured");
-    EXPECT_EQ(parent->OpenConnections(), 0U);
+    ExpectReleased(1);
 }
 
 // Two releases asked for one after the other are each answered once.
@@ -904,11 +907,7 @@ TEST_F(ProfibusHeadDtm, TwoReleasesAskedForInARowAreAnsweredOnceEach)
     ASSERT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&again), S_OK);
     ASSERT_EQ(again, VARIANT_TRUE);
     EXPECT_TRUE(PumpUntil([&] { return frame.Count(Call::OnPreparedToReleaseCommunication) >= 2; }));
-    EXPECT_TRUE(dtm.ReleaseCommunication());
-    PumpPending();
-    EXPECT_EQ(frame.Count(Call::OnPreparedToReleaseCommunication), 2U);
-    EXPECT_EQ(dtm.State(), L"Configured");
-    EXPECT_EQ(parent->OpenConnections(), 0U);
+    ExpectReleased(2);
 }
 
 // Two connects given up are answered late, each with a connection of its own, while a third waits for its answer:
