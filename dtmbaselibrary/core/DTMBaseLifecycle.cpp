@@ -126,10 +126,10 @@ void CDTMBase::AsynchronousReleaseDTM()
     FinishPendingRelease();
 }
 
-// When that one is its own, the frame has let go of the DTM, and nothing can give it a new one.
-void CDTMBase::OnOneReferenceLeft()
+// The frame has let go of the DTM, and nothing can give it a new reference.
+void CDTMBase::OnLetGo()
 {
-    if (!m_ownDtm)
+    if (!m_self)
         return;
     const auto self = shared_from_this();
     m_letGo = true;
@@ -146,7 +146,7 @@ void CDTMBase::FinishPendingRelease()
     Terminate();
     // Here, on its thread: the last reference may be a thread's that ends the communication.
     m_decoupler.Close();
-    m_ownDtm.Reset();
+    m_self.Reset();
 }
 
 // A frame that lets go of a communicating DTM can't release its communication any more, so the DTM releases it as

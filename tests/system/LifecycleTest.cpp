@@ -1,4 +1,3 @@
-#include "platform/com/ComObject.h"
 #include "platform/threading/Handle.h"
 #include "tests/system/TestDeviceFixture.h"
 
@@ -254,33 +253,46 @@ TEST_F(Lifecycle, AChannelOutlivesItsDtmAndRefuses)
     EXPECT_EQ(AskText(channel.Get(), &IFdtChannel::GetChannelPath), L"");
 }
 
-// Offers the interfaces of the DTM that it aggregates as its own.
-class Wrapper : public com::ComObject<IUnknown> {
-    void FinalConstruct() override
-    {
-        CLSID classId{};
-        Succeed(CLSIDFromProgID(ProgId, &classId));
-        Succeed(CoCreateInstance(classId, this, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_inner.GetAddressOf())));
-    }
-
-    IUnknown* FindInterface(const IID& id) override
-    {
-        com::Ptr<IUnknown> found;
-        m_inner->QueryInterface(id, IID_PPV_ARGS_Helper(found.GetAddressOf()));
-        return found.Get();
-    }
-
-    com::Ptr<IUnknown> m_inner;
-};
-
-TEST_F(Lifecycle, TheDtmCanBeAggregated)
+// However the frame made the DTM, it lives and ends the same way, in each of the ways that a DTM ends.
+TEST_F(Lifecycle, AnAggregatedDtmLivesAndEndsAsAPlainOne)
 {
-    const auto wrapper = com::Query<IUnknown>(com::Make<Wrapper>().Get());
-    Dtm aggregated(frame, wrapper);
+    struct End {
+        const char* name;
+        std::function<void(Dtm&)> steps;
+        size_t releaseSignals;
+    };
+    const End ends[] = {
+        {"let go of before it was set up", [](Dtm& device) { device.InitNewDataSet(); }, 0},
+        {"let go of while it communicates",
+         [](Dtm& device) {
+             device.StartNew();
+             EXPECT_TRUE(device.SetCommunication());
+         },
+         0},
+        {"released",
+         [](Dtm& device) {
+             device.StartNew();
+             device.Close();
+         },
+         1},
+    };
+    dtm.Release();
+    for (const Made made : {Made::Plain, Made::Aggregated}) {
+        for (const auto& [name, steps, releaseSignals] : ends) {
+            SCOPED_TRACE(PrintToString(made) + ", " + name);
+            const LeftoverCheck check({TestDeviceModule.Dll()});
+            Frame host;
+            Dtm device(host, ProgId, made);
+            steps(device);
 
-    aggregated.StartNew();
+            device.Release();
 
-    EXPECT_EQ(aggregated.As<IUnknown>().Get(), wrapper.Get());
+            EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
+            EXPECT_EQ(host.Count(Call::OnPreparedToRelease), releaseSignals);
+            EXPECT_FALSE(host.IsContainerHeld());
+            EXPECT_THAT(log.TakeErrors(), IsEmpty());
+        }
+    }
 }
 
 } // namespace

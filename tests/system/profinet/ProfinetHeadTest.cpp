@@ -366,5 +366,24 @@ TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
     EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !child.IsSinkHeld(); }));
 }
 
+// The same for a head that the frame made inside an object of its own.
+TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnlineAggregated)
+{
+    Dtm aggregated(frame, GetParam(), Made::Aggregated);
+    aggregated.StartNew();
+    Link(aggregated, controller);
+    ChildDtm instrument(frame);
+    instrument.SetCommunication(aggregated.Communication(Channel).Get());
+    ASSERT_THAT(instrument.Connect(), IsResponse());
+    const Request request = Hold([&] { return instrument.BeginCommand(1); });
+
+    aggregated.Release();
+    controller.ReleaseReplies();
+
+    EXPECT_TRUE(instrument.WaitForAbort());
+    EXPECT_NE(instrument.Await(request).outcome, Outcome::Unanswered);
+    EXPECT_FALSE(instrument.BeginCommand(1).accepted);
+}
+
 } // namespace
 } // namespace testbench
