@@ -171,6 +171,7 @@ private:
     void RequireIdle(const CLocation& location) const;
     void DropCommunication();
 
+    void TakeBackFromRelease(const CLocation& name, const Work& step);
     void OnDecoupledMessage(UINT message, const std::wstring& text) override;
     void OnDecouplerDestroyed() override;
     void AsynchronousReleaseDTM();
@@ -192,6 +193,7 @@ private:
     // The frame may release the DTM from within a call that an entry point makes. The release then waits for it.
     unsigned m_activeCalls = 0;
     bool m_releasePending = false; // due once no call is active
+    bool m_releaseBegun = false;   // the frame is being told, or has been told, that it may release the DTM
     bool m_letGo = false;          // by the frame, which holds no reference any more
 };
 

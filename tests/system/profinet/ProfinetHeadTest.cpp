@@ -351,6 +351,29 @@ TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
     EXPECT_TRUE(PumpUntil([&] { return !child.IsSinkHeld(); }));
 }
 
+// A reload before the frame's messages have run calls the release off, so a child's connection to the head stands
+// until the head's next release, which ends it.
+TEST_P(EitherHead, AReloadBeforeTheReleaseHasRunKeepsItsChildrensConnections)
+{
+    dtm.StopCommunication();
+    const Bytes saved = dtm.Save();
+    ASSERT_TRUE(dtm.PrepareToRelease());
+    ASSERT_EQ(dtm.Load(saved), S_OK);
+    ASSERT_TRUE(dtm.Environment());
+    ASSERT_TRUE(dtm.Config());
+    Link(dtm, controller);
+    ASSERT_THAT(child.Connect(), IsResponse());
+
+    PumpPending();
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+    EXPECT_THAT(child.Command(1), IsResponse());
+    EXPECT_EQ(dtm.State(), L"Online");
+
+    dtm.Close();
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 1U);
+}
+
 // A frame that lets go of a head while it is online can no longer release its communication: the head releases it
 // then, and the child hears that its connection has ended.
 TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
