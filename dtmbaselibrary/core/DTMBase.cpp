@@ -16,7 +16,7 @@ CDTMBase::~CDTMBase()
     GetLogger().Log(LogLevel::LibraryTrace, L"", "CDTMBase::~CDTMBase");
 }
 
-bool CDTMBase::Initialize(HMODULE module, com::Ptr<IDtm> ownDtm)
+bool CDTMBase::Initialize(HMODULE module, com::SelfReference self)
 {
     LogFailure("", [&] {
         m_decoupler.Create(*this);
@@ -24,7 +24,7 @@ bool CDTMBase::Initialize(HMODULE module, com::Ptr<IDtm> ownDtm)
         m_impl->Initialize(*this, module, m_decoupler);
         m_initialized = true;
         // Not before: nothing would ever give the reference back after a failure.
-        m_ownDtm = std::move(ownDtm);
+        m_self = std::move(self);
 
         std::wstring language = GetLanguageSupport().GetLanguage();
         if (language.empty())

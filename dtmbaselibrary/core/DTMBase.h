@@ -9,7 +9,7 @@
 #include "dtmbaselibrary/core/MessageDecoupler.h"
 #include "dtmbaselibrary/foundation/ErrorCode.h"
 #include "dtmbaselibrary/foundation/Logger.h"
-#include "platform/com/Module.h"
+#include "platform/com/ComObject.h"
 
 #include <functional>
 #include <memory>
@@ -38,11 +38,11 @@ public:
 
     // Keeps the DTM's own COM object alive until the release that PrepareToRelease starts has ended, or until the frame
     // lets go of it in a state in which it can't ask for that release.
-    bool Initialize(HMODULE module, com::Ptr<IDtm> ownDtm);
+    bool Initialize(HMODULE module, com::SelfReference self);
     // Afterwards every entry point refuses.
     void Terminate();
-    // For the COM object, after a release that leaves it one reference.
-    void OnOneReferenceLeft();
+    // For the COM object, once nobody but the DTM holds it.
+    void OnLetGo();
 
     // For any thread, from construction to destruction. After Terminate they no longer reach the frame.
     IDTMStatus& Status() const;
@@ -171,6 +171,7 @@ private:
     void RequireIdle(const CLocation& location) const;
     void DropCommunication();
 
+    void TakeBackFromRelease(const CLocation& name, const Work& step);
     void OnDecoupledMessage(UINT message, const std::wstring& text) override;
     void OnDecouplerDestroyed() override;
     void AsynchronousReleaseDTM();
@@ -187,11 +188,12 @@ private:
     com::ModuleLock m_moduleLock;
     CMessageDecoupler m_decoupler;
     const std::shared_ptr<CDTMBaseImpl> m_impl;
-    com::Ptr<IDtm> m_ownDtm;
+    com::SelfReference m_self;
     bool m_initialized = false;
     // The frame may release the DTM from within a call that an entry point makes. The release then waits for it.
     unsigned m_activeCalls = 0;
     bool m_releasePending = false; // due once no call is active
+    bool m_releaseBegun = false;   // the frame is being told, or has been told, that it may release the DTM
     bool m_letGo = false;          // by the frame, which holds no reference any more
 };
 

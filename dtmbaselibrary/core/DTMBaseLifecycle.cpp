@@ -98,6 +98,25 @@ void CDTMBase::RequireIdle(const CLocation& location) const
         throw CBaseException(location, ErrorCode::Busy);
 }
 
+// In Zombie the release that PrepareToRelease posted is still to come, or no entry point would run. A load or an
+// InitNew takes the DTM back from it: the release waits while the step runs, and is called off once the step has
+// succeeded. A release that the frame is being told of can't be called off.
+void CDTMBase::TakeBackFromRelease(const CLocation& name, const Work& step)
+{
+    if (Status().GetState() != DtmState::Zombie)
+        return step();
+    if (m_releaseBegun)
+        throw CBaseException(name, ErrorCode::RejectedByStateMachine, L"Reload in state Zombie not allowed!");
+    m_decoupler.CancelShutdown();
+    try {
+        step();
+    } catch (...) {
+        m_decoupler.PostShutdown();
+        throw;
+    }
+    m_impl->GetUIManager().Reopen();
+}
+
 void CDTMBase::DropCommunication()
 {
     m_impl->SetCommunication(nullptr);
@@ -121,15 +140,16 @@ void CDTMBase::OnDecouplerDestroyed()
 void CDTMBase::AsynchronousReleaseDTM()
 {
     Trace("CDTMBase::AsynchronousReleaseDTM");
+    m_releaseBegun = true;
     Notification().SignalPreparedToRelease();
     m_releasePending = true;
     FinishPendingRelease();
 }
 
-// When that one is its own, the frame has let go of the DTM, and nothing can give it a new one.
-void CDTMBase::OnOneReferenceLeft()
+// The frame has let go of the DTM, and nothing can give it a new reference.
+void CDTMBase::OnLetGo()
 {
-    if (!m_ownDtm)
+    if (!m_self)
         return;
     const auto self = shared_from_this();
     m_letGo = true;
@@ -146,7 +166,7 @@ void CDTMBase::FinishPendingRelease()
     Terminate();
     // Here, on its thread: the last reference may be a thread's that ends the communication.
     m_decoupler.Close();
-    m_ownDtm.Reset();
+    m_self.Reset();
 }
 
 // A frame that lets go of a communicating DTM can't release its communication any more, so the DTM releases it as

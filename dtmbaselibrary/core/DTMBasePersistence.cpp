@@ -25,9 +25,12 @@ HRESULT CDTMBase::_IsDirty()
 
 HRESULT CDTMBase::_Load(IStream* stream)
 {
-    return SuccessOrFailure(EntryPoint("CDTMBase::_Load", DtmCall::PersistLoad, [&] {
-        GetPersistenceManager().Load(stream);
-        Status().SetState(DtmState::ExistingCreated);
+    const CLocation name("CDTMBase::_Load");
+    return SuccessOrFailure(EntryPoint(name, DtmCall::PersistLoad, [&] {
+        TakeBackFromRelease(name, [&] {
+            GetPersistenceManager().Load(stream);
+            Status().SetState(DtmState::ExistingCreated);
+        });
     }));
 }
 
@@ -45,6 +48,8 @@ HRESULT CDTMBase::_GetSizeMax(ULARGE_INTEGER* result)
 
 HRESULT CDTMBase::_InitNew()
 {
-    return SuccessOrFailure(EntryPoint("CDTMBase::_InitNew (IPersistInit)", DtmCall::PersistInitNew,
-                                       [&] { Status().SetState(DtmState::NewCreated); }));
+    const CLocation name("CDTMBase::_InitNew (IPersistInit)");
+    return SuccessOrFailure(EntryPoint(name, DtmCall::PersistInitNew, [&] {
+        TakeBackFromRelease(name, [&] { Status().SetState(DtmState::NewCreated); });
+    }));
 }

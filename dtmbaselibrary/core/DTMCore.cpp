@@ -159,17 +159,13 @@ public:
 private:
     void FinalConstruct() override
     {
-        if (!m_device->Initialize(com::ModuleHandle(), static_cast<IDtm*>(this)))
+        if (!m_device->Initialize(com::ModuleHandle(), HoldSelf()))
             com::Throw(E_FAIL);
     }
 
     void FinalRelease() override { m_device->Terminate(); }
 
-    void OnReleased(ULONG remaining) override
-    {
-        if (remaining == 1)
-            m_device->OnOneReferenceLeft();
-    }
+    void OnLetGo() override { m_device->OnLetGo(); }
 
     // A copy, because the frame may let go of this object from within the call.
     std::shared_ptr<CDTMBase> Dtm() const { return m_device; }

@@ -19,7 +19,14 @@ void CMessageDecoupler::Close()
 bool CMessageDecoupler::PostShutdown()
 {
     const std::scoped_lock lock(m_mutex);
-    return m_target && PostMessageW(m_target, ShutdownMessage, 0, 0);
+    m_shutdownDue = m_target && PostMessageW(m_target, ShutdownMessage, 0, 0);
+    return m_shutdownDue;
+}
+
+void CMessageDecoupler::CancelShutdown()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_shutdownDue = false;
 }
 
 bool CMessageDecoupler::PostCloseRequest(const std::wstring& invokeId)
@@ -34,7 +41,10 @@ bool CMessageDecoupler::PostCloseRequest(const std::wstring& invokeId)
 std::optional<LRESULT> CMessageDecoupler::OnMessage(const win::Message& message)
 {
     switch (message.id) {
-    case ShutdownMessage: Destroy(); return TRUE;
+    case ShutdownMessage:
+        if (TakeShutdown())
+            Destroy();
+        return TRUE;
     case CloseRequestMessage: DeliverCloseRequest(); return TRUE;
     // A program that asks the frame to end may send this to all its windows, and the frame has yet to save the DTM.
     case WM_CLOSE: return 0;
@@ -58,6 +68,12 @@ void CMessageDecoupler::DeliverCloseRequest()
     m_closeRequests.pop_front();
     lock.unlock();
     m_owner->OnDecoupledMessage(CloseRequestMessage, invokeId);
+}
+
+bool CMessageDecoupler::TakeShutdown()
+{
+    const std::scoped_lock lock(m_mutex);
+    return std::exchange(m_shutdownDue, false);
 }
 
 void CMessageDecoupler::StopPosting()

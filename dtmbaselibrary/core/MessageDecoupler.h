@@ -18,17 +18,21 @@ public:
     // Any thread may post. False when there is no window.
     bool PostShutdown();
     bool PostCloseRequest(const std::wstring& invokeId);
+    // A shutdown that was posted and has not yet arrived won't remove the window when it does.
+    void CancelShutdown();
 
 private:
     std::optional<LRESULT> OnMessage(const win::Message& message) override;
     void OnFinalMessage() override;
     void DeliverCloseRequest();
+    bool TakeShutdown();
     void StopPosting();
 
     IDecoupledMessages* m_owner = nullptr;
 
     std::mutex m_mutex;
     HWND m_target = nullptr;
+    bool m_shutdownDue = false;
     // The messages carry no pointer: it would leak with the window, and any program can post to one.
     std::deque<std::wstring> m_closeRequests;
 };

@@ -39,6 +39,13 @@ void CUIManager::Shutdown()
     m_queue.Stop(Threading::Wait::PumpingMessages);
 }
 
+void CUIManager::Reopen()
+{
+    m_queue.Start(ProcessNotification);
+    const std::scoped_lock lock(m_mutex);
+    m_closing = false;
+}
+
 void CUIManager::Terminate()
 {
     BeginClosing();

@@ -19,6 +19,8 @@ public:
     void Initialize(std::weak_ptr<IContainerServices> containerServices, IDTMNotification& notification);
     // Stops notifying and asks the frame to close all controls. Only the first call does anything.
     void Shutdown();
+    // Notifies and takes controls again after a Shutdown.
+    void Reopen();
     // Stops notifying and lets go of the controls that are left, without a word to the frame.
     void Terminate();
 

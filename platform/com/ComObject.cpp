@@ -38,6 +38,7 @@ ULONG ObjectBase::OwnUnknown::AddRef()
     return ++m_references;
 }
 
+// An outer object holds the inner IUnknown until it ends, and nothing reaches the inner object through it after that.
 ULONG ObjectBase::OwnUnknown::Release()
 {
     const ULONG references = --m_references;
@@ -45,10 +46,25 @@ ULONG ObjectBase::OwnUnknown::Release()
         m_references = DyingReferences;
         Guard([this] { m_object.FinalRelease(); });
         delete &m_object;
-    } else if (m_object.m_identity == this) {
-        Guard([this, references] { m_object.OnReleased(references); });
+    } else if (references == m_object.m_selfReferences) {
+        m_object.m_identity = this;
+        Guard([this] { m_object.OnLetGo(); });
     }
     return references;
+}
+
+SelfReference::SelfReference(ObjectBase& object) : m_object(&object)
+{
+    ++object.m_selfReferences;
+    object.m_ownUnknown.AddRef();
+}
+
+void SelfReference::Reset()
+{
+    if (ObjectBase* object = std::exchange(m_object, nullptr)) {
+        --object->m_selfReferences;
+        object->m_ownUnknown.Release();
+    }
 }
 
 } // namespace com

@@ -8,6 +8,32 @@
 
 namespace com {
 
+class ObjectBase;
+
+// A reference that an object holds to itself, to stay alive until its work has ended. It is counted on the object's
+// own IUnknown, never on an outer object, which would then never reach nought.
+class SelfReference {
+public:
+    SelfReference() = default;
+    SelfReference(SelfReference&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    SelfReference& operator=(SelfReference other) noexcept
+    {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+    ~SelfReference() { Reset(); }
+
+    // May end the object.
+    void Reset();
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    friend class ObjectBase;
+    explicit SelfReference(ObjectBase& object);
+
+    ObjectBase* m_object = nullptr;
+};
+
 // Lifetime and identity of a COM object. Derive from ComObject, and create with Make.
 class ObjectBase {
 public:
@@ -25,9 +51,10 @@ protected:
     // The place for work that hands out references to the object; a constructor or destructor must not.
     virtual void FinalConstruct() {}
     virtual void FinalRelease() {}
-    // After a release that leaves the object alive, with the references that are left; it may let go of one of its
-    // own here and so end. Never while aggregated, because then the outer object counts the references.
-    virtual void OnReleased(ULONG /*remaining*/) {}
+    // After a release that leaves only the object's references to itself, aggregated or not: nobody else holds it,
+    // and an outer object is gone. It may let go of one of its own here and so end.
+    virtual void OnLetGo() {}
+    SelfReference HoldSelf() { return SelfReference(*this); }
 
     // Uncounted; null for an interface that the object doesn't answer. Override to hide or add one.
     virtual IUnknown* FindInterface(const IID& id) = 0;
@@ -35,6 +62,8 @@ protected:
     IUnknown& Identity() { return *m_identity; }
 
 private:
+    friend class SelfReference;
+
     class OwnUnknown final : public IUnknown {
     public:
         explicit OwnUnknown(ObjectBase& object) : m_object(object) {}
@@ -50,7 +79,8 @@ private:
 
     ModuleLock m_moduleLock;
     OwnUnknown m_ownUnknown{*this};
-    IUnknown* m_identity = &m_ownUnknown; // the outer object when aggregated
+    std::atomic<ULONG> m_selfReferences = 0;
+    IUnknown* m_identity = &m_ownUnknown; // the outer object while aggregated
 };
 
 // An entry of an interface list that also answers for the named bases: `Chain<IViewObject2, IViewObject>`.

@@ -1,5 +1,6 @@
 #include "testbench/frame/Dtm.h"
 
+#include "platform/com/ComObject.h"
 #include "testbench/frame/Utf8.h"
 
 #include <algorithm>
@@ -18,14 +19,41 @@ void Insist(bool done, const std::string& step)
         throw std::runtime_error("The DTM failed at " + step);
 }
 
-com::Ptr<IUnknown> Create(const std::wstring& progId)
+com::Ptr<IUnknown> Create(const std::wstring& progId, IUnknown* outer = nullptr)
 {
     CLSID classId;
     if (FAILED(CLSIDFromProgID(progId.c_str(), &classId)))
         throw std::runtime_error(ToUtf8(progId) + " is not registered");
     com::Ptr<IUnknown> object;
-    Succeed(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object.GetAddressOf())));
+    Succeed(CoCreateInstance(classId, outer, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object.GetAddressOf())));
     return object;
+}
+
+// The frame's object around an aggregated DTM. It holds the DTM's inner IUnknown until it ends itself.
+class Aggregate final : public com::ComObject<IUnknown> {
+public:
+    explicit Aggregate(std::wstring progId) : m_progId(std::move(progId)) {}
+
+private:
+    void FinalConstruct() override { m_inner = Create(m_progId, this); }
+
+    // Uncounted, as the list asks: the reference that the DTM's QueryInterface counted on this object goes back.
+    IUnknown* FindInterface(const IID& id) override
+    {
+        com::Ptr<IUnknown> found;
+        m_inner->QueryInterface(id, IID_PPV_ARGS_Helper(found.GetAddressOf()));
+        return found.Get();
+    }
+
+    const std::wstring m_progId;
+    com::Ptr<IUnknown> m_inner;
+};
+
+com::Ptr<IUnknown> Create(const std::wstring& progId, Made made)
+{
+    if (made == Made::Plain)
+        return Create(progId);
+    return com::Query<IUnknown>(com::Make<Aggregate>(progId).Get());
 }
 
 com::Ptr<IStream> MemoryStream(std::span<const std::uint8_t> content)
@@ -56,7 +84,12 @@ bool IsCommunicating(const std::wstring& state)
 
 } // namespace
 
-Dtm::Dtm(Frame& frame, const std::wstring& progId) : Dtm(frame, Create(progId)) {}
+std::ostream& operator<<(std::ostream& stream, Made made)
+{
+    return stream << (made == Made::Plain ? "plain" : "aggregated");
+}
+
+Dtm::Dtm(Frame& frame, const std::wstring& progId, Made made) : Dtm(frame, Create(progId, made)) {}
 
 Dtm::Dtm(Frame& frame, const com::Ptr<IUnknown>& object)
     : m_frame(frame), m_systemTag(frame.Project().NewSystemTag()), m_dtm(Require<IDtm>(object.Get()))

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,14 +16,20 @@ namespace testbench {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// How the frame makes a DTM: on its own, or inside an object of the frame's that offers the DTM's interfaces as its
+// own (COM aggregation).
+enum class Made { Plain, Aggregated };
+
+std::ostream& operator<<(std::ostream& stream, Made made);
+
 // One DTM in a frame, driven through COM only.
 //
 // A method that returns bool gives the DTM's own answer. A failing HRESULT throws, unless the method returns it.
 // Destruction closes the DTM from whatever state it is in, with the frame's misbehaviour suspended.
 class Dtm {
 public:
-    Dtm(Frame& frame, const std::wstring& progId);
-    Dtm(Frame& frame, const wchar_t* progId) : Dtm(frame, std::wstring(progId)) {}
+    Dtm(Frame& frame, const std::wstring& progId, Made made = Made::Plain);
+    Dtm(Frame& frame, const wchar_t* progId, Made made = Made::Plain) : Dtm(frame, std::wstring(progId), made) {}
     Dtm(Frame& frame, const com::Ptr<IUnknown>& object);
     ~Dtm();
     Dtm(const Dtm&) = delete;

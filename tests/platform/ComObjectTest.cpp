@@ -41,6 +41,20 @@ private:
     }
 };
 
+// Stays alive until everybody else has let go of it, as a DTM does.
+class Keeper final : public com::ComObject<IPersist> {
+public:
+    ~Keeper() override { ++life.destructions; }
+
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
+
+private:
+    void FinalConstruct() override { m_self = HoldSelf(); }
+    void OnLetGo() override { m_self.Reset(); }
+
+    com::SelfReference m_self;
+};
+
 class Outer final : public com::ComObject<IOleWindow> {
 public:
     HRESULT STDMETHODCALLTYPE GetWindow(HWND*) override { return E_NOTIMPL; }
@@ -119,6 +133,33 @@ TEST_F(ComObject, AnAggregatedObjectTakesTheIdentityOfTheOuterOne)
     face.Reset();
     inner.Reset();
     EXPECT_EQ(life.destructions, 1);
+}
+
+// The outer object's count is its users' alone, so it ends when they let go, and the inner object as the outer object
+// lets go of it.
+TEST_F(ComObject, AnObjectThatHoldsItselfEndsWhenTheOthersLetGoAggregatedOrNot)
+{
+    const com::Server keeping{SampleClass, L"", L"Keeper", OleLibrary, com::MakeAggregatable<Keeper>};
+    com::Ptr<IClassFactory> factory;
+    com::Check(com::GetClassObject(keeping, SampleClass, IID_PPV_ARGS(factory.GetAddressOf())));
+    for (const bool aggregated : {false, true}) {
+        SCOPED_TRACE(aggregated);
+        life = {};
+        auto outer = aggregated ? com::Make<Outer>() : nullptr;
+        com::Ptr<IUnknown> inner;
+        ASSERT_EQ(factory->CreateInstance(outer.Get(), IID_PPV_ARGS(inner.GetAddressOf())), S_OK);
+        auto face = com::Query<IPersist>(inner.Get());
+        if (aggregated) {
+            EXPECT_EQ(outer->AddRef(), 3U) << "the test's, the face's and this one";
+            outer->Release();
+        }
+
+        face.Reset();
+        outer.Reset();
+        EXPECT_EQ(life.destructions, 0);
+        inner.Reset(); // what an outer object does as it ends
+        EXPECT_EQ(life.destructions, 1);
+    }
 }
 
 TEST(Registry, WritesValuesAndRemovesWholeKeys)

@@ -1,4 +1,3 @@
-#include "platform/com/ComObject.h"
 #include "platform/threading/Handle.h"
 #include "tests/system/TestDeviceFixture.h"
 
@@ -254,33 +253,103 @@ TEST_F(Lifecycle, AChannelOutlivesItsDtmAndRefuses)
     EXPECT_EQ(AskText(channel.Get(), &IFdtChannel::GetChannelPath), L"");
 }
 
-// Offers the interfaces of the DTM that it aggregates as its own.
-class Wrapper : public com::ComObject<IUnknown> {
-    void FinalConstruct() override
-    {
-        CLSID classId{};
-        Succeed(CLSIDFromProgID(ProgId, &classId));
-        Succeed(CoCreateInstance(classId, this, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_inner.GetAddressOf())));
-    }
-
-    IUnknown* FindInterface(const IID& id) override
-    {
-        com::Ptr<IUnknown> found;
-        m_inner->QueryInterface(id, IID_PPV_ARGS_Helper(found.GetAddressOf()));
-        return found.Get();
-    }
-
-    com::Ptr<IUnknown> m_inner;
-};
-
-TEST_F(Lifecycle, TheDtmCanBeAggregated)
+// A load or an InitNew in Zombie, before the frame's messages have run, takes the DTM back from the release that
+// PrepareToRelease began: it works as after any load, its pages too, and ends at the next release.
+TEST_F(Lifecycle, AReloadBeforeTheReleaseHasRunCallsItOff)
 {
-    const auto wrapper = com::Query<IUnknown>(com::Make<Wrapper>().Get());
-    Dtm aggregated(frame, wrapper);
+    Start();
+    const Bytes saved = dtm.Save();
+    const std::pair<const char*, std::function<HRESULT()>> reloads[] = {
+        {"Load", [&] { return dtm.Load(saved); }},
+        {"InitNew", [&] { return dtm.InitNewDataSet(); }},
+    };
+    for (const auto& [name, reload] : reloads) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(dtm.PrepareToRelease());
+        ASSERT_EQ(reload(), S_OK);
+        PumpPending();
 
-    aggregated.StartNew();
+        EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+        EXPECT_TRUE(dtm.Environment());
+        if (dtm.State() == L"NewEnabled") {
+            EXPECT_TRUE(dtm.InitNew());
+        }
+        EXPECT_TRUE(dtm.Config());
+        EXPECT_EQ(ValueOf(dtm.Parameters(), L"//DtmDevice/@fdt:tag"), Tag());
+        EXPECT_TRUE(Ask(Object(), &IDTMBaseServices::RegisterActiveXControl, L"View", L"view-1",
+                        static_cast<IDtmActiveXControl*>(nullptr), VARIANT_FALSE));
+        EXPECT_TRUE(Ask(Object(), &IDTMBaseServices::UnregisterActiveXControl, L"view-1", VARIANT_FALSE));
+        EXPECT_TRUE(dtm.SetCommunication());
+        dtm.StopCommunication();
+    }
+    EXPECT_THAT(log.TakeErrors(), IsEmpty());
 
-    EXPECT_EQ(aggregated.As<IUnknown>().Get(), wrapper.Get());
+    dtm.Close();
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 1U);
+    EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
+}
+
+// A reload that fails leaves the release under way, and one that comes while the frame hears of the release is refused.
+TEST_F(Lifecycle, AReloadThatFailsOrComesTooLateLeavesTheReleaseAsItWas)
+{
+    Start();
+    const Bytes saved = dtm.Save();
+    ASSERT_TRUE(dtm.PrepareToRelease());
+    EXPECT_EQ(dtm.Load(std::span(saved).first(saved.size() - 1)), E_FAIL);
+    EXPECT_TRUE(dtm.WaitUntilPreparedToRelease());
+    EXPECT_EQ(dtm.State(), L"");
+
+    Dtm again(frame, ProgId);
+    again.StartNew();
+    ASSERT_TRUE(again.PrepareToRelease());
+    HRESULT reload = S_OK;
+    frame.OnCall(Call::OnPreparedToRelease, [&](const FrameCall&) { reload = again.Load(saved); });
+    EXPECT_TRUE(again.WaitUntilPreparedToRelease());
+    EXPECT_EQ(reload, E_FAIL);
+    EXPECT_THAT(log.TakeErrors(), Contains(HasSubstr("Reload in state Zombie not allowed!")));
+    EXPECT_EQ(again.State(), L"");
+}
+
+// However the frame made the DTM, it lives and ends the same way, in each of the ways that a DTM ends.
+TEST_F(Lifecycle, AnAggregatedDtmLivesAndEndsAsAPlainOne)
+{
+    struct End {
+        const char* name;
+        std::function<void(Dtm&)> steps;
+        size_t releaseSignals;
+    };
+    const End ends[] = {
+        {"let go of before it was set up", [](Dtm& device) { device.InitNewDataSet(); }, 0},
+        {"let go of while it communicates",
+         [](Dtm& device) {
+             device.StartNew();
+             EXPECT_TRUE(device.SetCommunication());
+         },
+         0},
+        {"released",
+         [](Dtm& device) {
+             device.StartNew();
+             device.Close();
+         },
+         1},
+    };
+    dtm.Release();
+    for (const Made made : {Made::Plain, Made::Aggregated}) {
+        for (const auto& [name, steps, releaseSignals] : ends) {
+            SCOPED_TRACE(PrintToString(made) + ", " + name);
+            const LeftoverCheck check({TestDeviceModule.Dll()});
+            Frame host;
+            Dtm device(host, ProgId, made);
+            steps(device);
+
+            device.Release();
+
+            EXPECT_TRUE(CanUnload(TestDeviceModule.Dll()));
+            EXPECT_EQ(host.Count(Call::OnPreparedToRelease), releaseSignals);
+            EXPECT_FALSE(host.IsContainerHeld());
+            EXPECT_THAT(log.TakeErrors(), IsEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_P(EveryDtm, SurvivesEachFrameCallOfItsLifeFailing)
 }
 
 // Before a new DTM is in its environment, or a loaded one is configured, the frame cannot ask for the release:
-// letting go of the DTM is all that it can do.
+// letting go of the DTM is all that it can do, whether it made the DTM on its own or inside an object of its own.
 TEST_P(EveryDtm, EndsWhenTheFrameLetsGoOfItWhereItCantAskForTheRelease)
 {
     Bytes saved;
@@ -125,19 +125,21 @@ TEST_P(EveryDtm, EndsWhenTheFrameLetsGoOfItWhereItCantAskForTheRelease)
          }},
     };
     for (const auto& [name, step] : cases) {
-        SCOPED_TRACE(name);
-        const LeftoverCheck check({GetParam().Dll(), L"quorVEXSatellite_01.dll"});
-        LogFile log(GetParam().LogPath());
-        Frame frame;
-        Dtm dtm(frame, progId);
-        step(dtm);
-        log.Take();
+        for (const Made made : {Made::Plain, Made::Aggregated}) {
+            SCOPED_TRACE(PrintToString(made) + ", " + name);
+            const LeftoverCheck check({GetParam().Dll(), L"quorVEXSatellite_01.dll"});
+            LogFile log(GetParam().LogPath());
+            Frame frame;
+            Dtm dtm(frame, progId, made);
+            step(dtm);
+            log.Take();
 
-        dtm.Release();
+            dtm.Release();
 
-        EXPECT_THAT(log.TakeErrors(), IsEmpty());
-        EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
-        EXPECT_FALSE(frame.IsContainerHeld());
+            EXPECT_THAT(log.TakeErrors(), IsEmpty());
+            EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+            EXPECT_FALSE(frame.IsContainerHeld());
+        }
     }
 }
 

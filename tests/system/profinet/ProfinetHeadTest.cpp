@@ -351,6 +351,29 @@ TEST_P(EitherHead, IsReleasedWithRequestsInFlightAndItsChannelThenRefuses)
     EXPECT_TRUE(PumpUntil([&] { return !child.IsSinkHeld(); }));
 }
 
+// A reload before the frame's messages have run calls the release off, so a child's connection to the head stands
+// until the head's next release, which ends it.
+TEST_P(EitherHead, AReloadBeforeTheReleaseHasRunKeepsItsChildrensConnections)
+{
+    dtm.StopCommunication();
+    const Bytes saved = dtm.Save();
+    ASSERT_TRUE(dtm.PrepareToRelease());
+    ASSERT_EQ(dtm.Load(saved), S_OK);
+    ASSERT_TRUE(dtm.Environment());
+    ASSERT_TRUE(dtm.Config());
+    Link(dtm, controller);
+    ASSERT_THAT(child.Connect(), IsResponse());
+
+    PumpPending();
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+    EXPECT_THAT(child.Command(1), IsResponse());
+    EXPECT_EQ(dtm.State(), L"Online");
+
+    dtm.Close();
+    EXPECT_TRUE(child.WaitForAbort());
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 1U);
+}
+
 // A frame that lets go of a head while it is online can no longer release its communication: the head releases it
 // then, and the child hears that its connection has ended.
 TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
@@ -364,6 +387,25 @@ TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
     EXPECT_TRUE(child.WaitForAbort());
     EXPECT_NE(child.Await(request).outcome, Outcome::Unanswered);
     EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !child.IsSinkHeld(); }));
+}
+
+// The same for a head that the frame made inside an object of its own.
+TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnlineAggregated)
+{
+    Dtm aggregated(frame, GetParam(), Made::Aggregated);
+    aggregated.StartNew();
+    Link(aggregated, controller);
+    ChildDtm instrument(frame);
+    instrument.SetCommunication(aggregated.Communication(Channel).Get());
+    ASSERT_THAT(instrument.Connect(), IsResponse());
+    const Request request = Hold([&] { return instrument.BeginCommand(1); });
+
+    aggregated.Release();
+    controller.ReleaseReplies();
+
+    EXPECT_TRUE(instrument.WaitForAbort());
+    EXPECT_NE(instrument.Await(request).outcome, Outcome::Unanswered);
+    EXPECT_FALSE(instrument.BeginCommand(1).accepted);
 }
 
 } // namespace
