@@ -1,14 +1,25 @@
 #include "dtmbaselibrary/documents/StringObject.h"
 
 #include "platform/xml/Document.h"
+#include "platform/xml/Escape.h"
 
 namespace {
+
+constexpr wchar_t ElementName[] = L"StringObject";
 
 std::wstring Unwrap(const std::wstring& text)
 {
     const xml::Document document = xml::Document::Parse(text);
     const xml::Node element = document ? document.Select(L"//StringObject") : xml::Node();
     return element ? element.Text() : text;
+}
+
+// What a stored text loads as. Older files hold the bare value of whatever was set, so a text loads as it always has.
+std::wstring ValueIn(const std::wstring& text)
+{
+    std::wstring value = text;
+    com::Guard([&] { value = Unwrap(text); });
+    return value;
 }
 
 } // namespace
@@ -28,11 +39,20 @@ void CStringObject::SetValue(const std::wstring& value)
 
 void CStringObject::LoadFromXML(const std::wstring& text)
 {
-    std::wstring value = text;
-    com::Guard([&] { value = Unwrap(text); });
+    std::wstring value = ValueIn(text);
     const std::scoped_lock lock(m_mutex);
     m_value = std::move(value);
     m_dirty = false;
+}
+
+// Only a value that would load as something else, such as one that holds a StringObject element, goes into an element
+// of its own, whose text is the value. Such a value loses blanks at either end, which no stored text could give back.
+std::wstring CStringObject::GetXML() const
+{
+    const std::wstring value = GetValue();
+    if (value.find(ElementName) == std::wstring::npos || ValueIn(value) == value)
+        return value;
+    return xml::TextElement(ElementName, value);
 }
 
 bool CStringObject::IsDirty() const

@@ -12,7 +12,8 @@ public:
 
     // Takes the bare value, or a document that holds it in a StringObject element.
     void LoadFromXML(const std::wstring& text) override;
-    std::wstring GetXML() const override { return GetValue(); }
+    // The bare value, unless that would load as another value. It may parse the value, so call it where COM is set up.
+    std::wstring GetXML() const override;
     bool IsDirty() const override;
     void ClearDirty() override;
 

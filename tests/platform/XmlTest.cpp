@@ -290,6 +290,16 @@ TEST(Xml, WhatIsWrittenCanAlwaysBeReadAgain)
     EXPECT_THAT(ValuesAt(document.Xml(), L"//@*"), ElementsAre(replaced, replaced));
 }
 
+TEST(Xml, AnElementAroundATextGivesItBackHoweverLong)
+{
+    for (const std::wstring& text : {std::wstring(Awkward), std::wstring(12'000'000, L'a')}) {
+        const xml::Document document = xml::Document::Parse(xml::TextElement(L"e", text));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document.Root().Text().size(), text.size());
+        EXPECT_TRUE(document.Root().Text() == text);
+    }
+}
+
 TEST(Xml, BadInputAndEmptyNodesFailCleanly)
 {
     for (const wchar_t* text : {L"", L"text", L"<open>", L"<a b='1' b='2'/>"})

@@ -3,6 +3,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/foundation/Matchers.h"
 #include "tests/support/foundation/TempFolder.h"
+#include "tests/system/DtmModules.h"
 
 namespace testbench {
 namespace {
@@ -130,6 +131,41 @@ TEST(Devices, AnEditCountsOnlyOnceItIsAppliedAndThenSurvivesSaving)
     Dtm loaded(frame, prog_id::Ostrin);
     loaded.StartFrom(dtm.Save());
     EXPECT_EQ(Shown(loaded, L"IPAddressSecondary") + L" " + Shown(loaded, L"PortNumber"), L"127.0.0.9 0x4D2");
+}
+
+// Texts that read like the form in which a stored text may hold its value.
+TEST(Devices, ATagFromTheFrameComesBackFromTheSavedDataSetAsItWasSet)
+{
+    for (const DtmModule& module : DtmModules) {
+        for (const wchar_t* tag :
+             {L"<StringObject>A</StringObject>", L"<Tag><StringObject>A &amp; B</StringObject></Tag>"}) {
+            SCOPED_TRACE(testing::PrintToString(module) + " " + testing::PrintToString(tag));
+            Frame frame;
+            Dtm dtm(frame, module.progId);
+            dtm.StartNew();
+            const xml::Document parameters = xml::Document::Parse(dtm.Parameters());
+            parameters.Select(L"//DtmDevice/@fdt:tag").SetValue(tag);
+            ASSERT_TRUE(dtm.SetParameters(parameters.Xml()));
+
+            Dtm loaded(frame, module.progId);
+            loaded.StartFrom(dtm.Save());
+            EXPECT_EQ(ValueOf(loaded.Status(), L"//@tag"), tag);
+            EXPECT_EQ(ValueOf(loaded.Parameters(), L"//DtmDevice/@fdt:tag"), tag);
+        }
+    }
+}
+
+TEST(Devices, AnAddressFromThePageComesBackFromTheSavedDataSetAsItWasSet)
+{
+    const std::wstring address = L"<StringObject>127.0.0.1</StringObject>";
+    Frame frame;
+    Dtm dtm(frame, prog_id::Brunmak);
+    dtm.StartNew();
+    ASSERT_TRUE(dtm.Apply({{L"IPAddress", address}}));
+
+    Dtm loaded(frame, prog_id::Brunmak);
+    loaded.StartFrom(dtm.Save());
+    EXPECT_EQ(Shown(loaded, L"IPAddress"), address);
 }
 
 TEST(Devices, OneInvalidValueKeepsAllEditsFromBeingStored)
