@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,40 @@ private:
     mutable std::mutex m_mutex;
     const IDTMStatus* m_status;
     std::wstring m_lastTag;
+};
+
+// Takes connections that have left the list to the finishing worker, behind the answers that it has for each, so that a
+// notice can't overtake one. Nothing under the hand-over lock calls out: should the finishing queue not run any more,
+// its refused notices are sent from this thread once the lock has been given back.
+class CJobHandlerBase::Handover {
+public:
+    Handover(CJobHandlerBase& handler, NotifyRequesters notify)
+        : m_handler(handler), m_tag(notify == NotifyRequesters::Yes ? std::optional(handler.GetTag()) : std::nullopt),
+          m_lock(handler.m_handoverMutex)
+    {}
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+    ~Handover()
+    {
+        m_lock.unlock();
+        for (const std::shared_ptr<CJobDestroyConnection>& job : m_refused)
+            LogErrors(m_tag.value_or(L""), "", [&] { job->TellRequester(); });
+    }
+
+    void End(std::shared_ptr<CConnection> connection)
+    {
+        m_handler.RemoveJobsOfConnection(connection->GetId());
+        const auto job = m_tag ? std::make_shared<CJobDestroyConnection>(std::move(connection), *m_tag)
+                               : std::make_shared<CJobDestroyConnection>(std::move(connection));
+        if (!m_handler.m_finishingQueue.Enqueue(job))
+            m_refused.push_back(job);
+    }
+
+private:
+    CJobHandlerBase& m_handler;
+    const std::optional<std::wstring> m_tag; // only when the requesters are told
+    std::unique_lock<std::mutex> m_lock;
+    std::vector<std::shared_ptr<CJobDestroyConnection>> m_refused;
 };
 
 template <class Work>
@@ -155,8 +191,9 @@ void CJobHandlerBase::StopQueue(JobQueue& queue, Leftovers leftovers)
 
 void CJobHandlerBase::EndAllConnections(NotifyRequesters notify)
 {
+    Handover handover(*this, notify);
     while (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen({}))
-        DestroyConnection(std::move(connection), notify);
+        handover.End(std::move(connection));
 }
 
 bool CJobHandlerBase::ConnectRequest(IFdtCommunicationEvents* requester, const std::wstring& invokeId,
@@ -269,9 +306,10 @@ void CJobHandlerBase::EndJob(unsigned stopsAtBegin)
     // A stop that the job made, and that could not wait for it, has ended all connections but the one that the job
     // opened after it. That one ends too, and the job's answer says so.
     if (m_stopsOnWorker != stopsAtBegin) {
+        Handover handover(*this, m_lastStopNotice);
         while (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen({})) {
             connection->SetClosing();
-            DestroyConnection(std::move(connection), m_lastStopNotice);
+            handover.End(std::move(connection));
         }
     }
     Settle(Ending::Disconnect);
@@ -344,10 +382,11 @@ void CJobHandlerBase::OnWayToTheBusChanged()
 
 void CJobHandlerBase::EndListedConnections()
 {
+    Handover handover(*this, NotifyRequesters::Yes);
     CConnectionList ended;
     m_connections.MoveOpenTo(ended);
     while (std::shared_ptr<CConnection> connection = ended.Remove({}))
-        ReportLoss(std::move(connection));
+        ReportLoss(std::move(connection), handover);
 }
 
 // Each abort decides once the queues run again: the frame may send a request while it hears of the decision, and wait
@@ -367,11 +406,12 @@ bool CJobHandlerBase::AbortByReference(const std::wstring& request, ChannelConte
 {
     const std::wstring reference =
         ExtractCommunicationReference(GetXMLLoader().LoadFromString(request, Validation::Off));
+    Handover handover(*this, NotifyRequesters::No);
     std::shared_ptr<CConnection> connection = reference.empty() ? nullptr : m_connections.RemoveOpen(reference);
     if (!connection)
         return false;
     Guarded([&] { AbortConnection(connection->GetId()); });
-    DestroyConnection(std::move(connection), NotifyRequesters::No);
+    handover.End(std::move(connection));
     return true;
 }
 
@@ -381,8 +421,9 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
     bool ended = false;
     WhilePaused([&] {
         OnQueuesPaused();
+        Handover handover(*this, NotifyRequesters::Yes);
         if (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen(reference)) {
-            ReportLoss(std::move(connection));
+            ReportLoss(std::move(connection), handover);
             ended = true;
         } else if (!m_connections.Contains(reference)) {
             RemoveJobsOfConnection(reference);
@@ -397,36 +438,26 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
 void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
 {
     WhilePaused([&] {
+        Handover handover(*this, notify);
         CConnectionList aborted;
         m_connections.MoveOpenTo(aborted);
         OnQueuesPaused();
         while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
             if (notify == NotifyRequesters::Yes)
-                ReportLoss(std::move(connection));
+                ReportLoss(std::move(connection), handover);
             else
-                DestroyConnection(std::move(connection), notify);
+                handover.End(std::move(connection));
         }
     });
     Settle(Ending::Abort);
 }
 
-void CJobHandlerBase::ReportLoss(std::shared_ptr<CConnection> connection)
+// The hand-over is one that tells the requesters.
+void CJobHandlerBase::ReportLoss(std::shared_ptr<CConnection> connection, Handover& handover)
 {
     connection->SetClosing();
     Guarded([&] { AbortConnection(connection->GetId()); });
-    DestroyConnection(std::move(connection), NotifyRequesters::Yes);
-}
-
-// A notice rides with the release, behind every answer that the finishing worker has for the connection, so that it
-// can't overtake one and nobody waits for a delivery. Only a finishing queue that doesn't run leaves it to the caller.
-void CJobHandlerBase::DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify)
-{
-    RemoveJobsOfConnection(connection->GetId());
-    const auto job = notify == NotifyRequesters::Yes
-                         ? std::make_shared<CJobDestroyConnection>(std::move(connection), GetTag())
-                         : std::make_shared<CJobDestroyConnection>(std::move(connection));
-    if (!m_finishingQueue.Enqueue(job))
-        job->TellRequester();
+    handover.End(std::move(connection));
 }
 
 void CJobHandlerBase::RemoveJobsOfConnection(const std::wstring& reference)

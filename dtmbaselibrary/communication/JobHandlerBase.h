@@ -82,7 +82,8 @@ protected:
     // True when the request named an open connection.
     virtual bool AbortByReference(const std::wstring& request, ChannelContext* context);
 
-    // The device's part in an abort. The connection has already left the list.
+    // The device's part in an abort. The connection has already left the list, and the hand-over lock is held until
+    // the connection has reached the finishing worker: it calls nobody.
     virtual void AbortConnection(const std::wstring& /*id*/) { OnAbortConnection(); }
     virtual void OnAbortConnection() {}
     virtual void OnStopped() {}
@@ -105,6 +106,7 @@ protected:
 private:
     using JobQueue = Threading::CWorkerQueue<std::shared_ptr<IJob>>;
     class TagSource;
+    class Handover;
 
     template <class Work>
     void Guarded(Work&& work, const CLocation& location = "") const;
@@ -118,8 +120,7 @@ private:
     void StopQueues(NotifyRequesters notify, Leftovers leftovers);
     void StopQueue(JobQueue& queue, Leftovers leftovers);
     void RemoveJobsOfConnection(const std::wstring& reference);
-    void ReportLoss(std::shared_ptr<CConnection> connection);
-    void DestroyConnection(std::shared_ptr<CConnection> connection, NotifyRequesters notify);
+    void ReportLoss(std::shared_ptr<CConnection> connection, Handover& handover);
     void EndAllConnections(NotifyRequesters notify);
 
     // The workers' steps, and the execute worker's frame around each job.
@@ -137,6 +138,9 @@ private:
     // The workers' share: either may outlive the handler, when the handler is destroyed from it.
     const std::shared_ptr<TagSource> m_tagSource;
     CConnectionList m_connections;
+    // Held from taking connections out of the list until they are all in the finishing queue, so that no stop of that
+    // queue comes between: its worker holds their proxies of the requesters, and lets go of each before it ends.
+    std::mutex m_handoverMutex;
     JobQueue m_finishingQueue;
     JobQueue m_executeQueue;
 
