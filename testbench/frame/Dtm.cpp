@@ -49,12 +49,6 @@ private:
     com::Ptr<IUnknown> m_inner;
 };
 
-com::Ptr<IUnknown> Create(const std::wstring& progId, Made made)
-{
-    if (made == Made::Plain)
-        return Create(progId);
-    return com::Query<IUnknown>(com::Make<Aggregate>(progId).Get());
-}
 
 com::Ptr<IStream> MemoryStream(std::span<const std::uint8_t> content)
 {
@@ -89,7 +83,14 @@ std::ostream& operator<<(std::ostream& stream, Made made)
     return stream << (made == Made::Plain ? "plain" : "aggregated");
 }
 
-Dtm::Dtm(Frame& frame, const std::wstring& progId, Made made) : Dtm(frame, Create(progId, made)) {}
+com::Ptr<IUnknown> MakeDtmObject(const std::wstring& progId, Made made)
+{
+    if (made == Made::Plain)
+        return Create(progId);
+    return com::Query<IUnknown>(com::Make<Aggregate>(progId).Get());
+}
+
+Dtm::Dtm(Frame& frame, const std::wstring& progId, Made made) : Dtm(frame, MakeDtmObject(progId, made)) {}
 
 Dtm::Dtm(Frame& frame, const com::Ptr<IUnknown>& object)
     : m_frame(frame), m_systemTag(frame.Project().NewSystemTag()), m_dtm(Require<IDtm>(object.Get()))

@@ -22,6 +22,9 @@ enum class Made { Plain, Aggregated };
 
 std::ostream& operator<<(std::ostream& stream, Made made);
 
+// The DTM's object, or the frame's object around it.
+com::Ptr<IUnknown> MakeDtmObject(const std::wstring& progId, Made made);
+
 // One DTM in a frame, driven through COM only.
 //
 // A method that returns bool gives the DTM's own answer. A failing HRESULT throws, unless the method returns it.

@@ -299,15 +299,31 @@ TEST_F(Lifecycle, AReloadThatFailsOrComesTooLateLeavesTheReleaseAsItWas)
     EXPECT_TRUE(dtm.WaitUntilPreparedToRelease());
     EXPECT_EQ(dtm.State(), L"");
 
-    Dtm again(frame, ProgId);
-    again.StartNew();
-    ASSERT_TRUE(again.PrepareToRelease());
-    HRESULT reload = S_OK;
-    frame.OnCall(Call::OnPreparedToRelease, [&](const FrameCall&) { reload = again.Load(saved); });
-    EXPECT_TRUE(again.WaitUntilPreparedToRelease());
-    EXPECT_EQ(reload, E_FAIL);
-    EXPECT_THAT(log.TakeErrors(), Contains(HasSubstr("Reload in state Zombie not allowed!")));
-    EXPECT_EQ(again.State(), L"");
+    for (const bool load : {true, false}) {
+        SCOPED_TRACE(load ? "Load" : "InitNew");
+        Dtm again(frame, ProgId);
+        again.StartNew();
+        ASSERT_TRUE(again.PrepareToRelease());
+        HRESULT reload = S_OK;
+        frame.OnCall(Call::OnPreparedToRelease,
+                     [&](const FrameCall&) { reload = load ? again.Load(saved) : again.InitNewDataSet(); });
+        EXPECT_TRUE(again.WaitUntilPreparedToRelease());
+        EXPECT_EQ(reload, E_FAIL);
+        EXPECT_THAT(log.TakeErrors(), Contains(HasSubstr("Reload in state Zombie not allowed!")));
+        EXPECT_EQ(again.State(), L"");
+    }
+}
+
+TEST_F(Lifecycle, AnAggregatedDtmAnswersAsTheObjectAroundIt)
+{
+    dtm.Release();
+    const com::Ptr<IUnknown> outer = MakeDtmObject(ProgId, Made::Aggregated);
+    Dtm aggregated(frame, outer);
+
+    aggregated.StartNew();
+
+    EXPECT_EQ(aggregated.As<IUnknown>().Get(), outer.Get());
+    EXPECT_EQ(com::Query<IUnknown>(aggregated.As<IDtmParameter>().Get()).Get(), outer.Get());
 }
 
 // However the frame made the DTM, it lives and ends the same way, in each of the ways that a DTM ends.

@@ -137,6 +137,23 @@ TEST_F(Services, AViewHearsOfChangesAndIsClosedThroughTheFrame)
     EXPECT_THAT(view->updates, ElementsAre(L"<DTMInfo isPrivateDialogEnabled='1' />"));
 }
 
+// Its pages work again once a reload has taken the DTM back from the release that closed them.
+TEST_F(Services, AViewOfADtmTakenBackFromItsReleaseHearsOfChanges)
+{
+    Start();
+    const Bytes saved = dtm.Save();
+    ASSERT_TRUE(dtm.PrepareToRelease());
+    ASSERT_EQ(dtm.Load(saved), S_OK);
+    ASSERT_TRUE(dtm.Environment());
+    ASSERT_TRUE(dtm.Config());
+
+    EXPECT_TRUE(Register(VARIANT_FALSE));
+    Ask(Object(), &IDtm::PrivateDialogEnabled, VARIANT_TRUE);
+
+    EXPECT_TRUE(PumpUntil([&] { return !view->updates.empty(); }));
+    EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
+}
+
 TEST_F(Services, TheDtmIsReleasedWhileItsThreadsAreCallingIn)
 {
     Start();
