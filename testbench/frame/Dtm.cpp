@@ -49,7 +49,6 @@ private:
     com::Ptr<IUnknown> m_inner;
 };
 
-
 com::Ptr<IStream> MemoryStream(std::span<const std::uint8_t> content)
 {
     com::Ptr<IStream> stream;
