@@ -181,6 +181,21 @@ TEST_F(Documents, OnlyAnFdt12FrameWhoseSchemasRefuseThemGetsThemFiltered)
     }
 }
 
+TEST_F(Documents, ParametersThatCannotBeMadeAreAComErrorAndTheNextAreWhole)
+{
+    Start();
+    const std::wstring good = dtm.Parameters();
+    dtm.SetItem(ThrowItem, L"FillParameterDocument");
+
+    com::Bstr parameters;
+    EXPECT_TRUE(FAILED(dtm.As<IDtmParameter>()->GetParameters(com::Bstr(L"FDT"), parameters.Put())));
+    EXPECT_EQ(com::ToString(parameters), L"");
+    EXPECT_THAT(log.TakeErrors(), OneRecordWith("planted fault"));
+
+    dtm.SetItem(ThrowItem, L"");
+    EXPECT_EQ(dtm.Parameters(), good);
+}
+
 TEST_F(Documents, IdentificationNeedsAKnownTypeAndProtocolAndMissesItsSchemaAloud)
 {
     const TempFolder schemas;
@@ -286,6 +301,42 @@ TEST_F(DocumentsWithADocumentType, AreRefusedByAChannelAtOnceAndChangeNothing)
     EXPECT_TRUE(set(ReplaceTag(document, tag, L"new"))) << "The same document without a document type is taken";
     EXPECT_EQ(ValueOf(parameters(), L"//@fdt:tag"), L"new");
 }
+
+// The parser of the frame's document takes an attribute of ten million bytes, as each of these characters takes three.
+// Each filling of the DTM's own document after the first starts from the one before, which holds it: after the frame's
+// document, after the earlier one again, and after a load.
+class EveryDtmsParameters : public TestWithParam<DtmModule> {
+protected:
+    LeftoverCheck leftovers{{GetParam().Dll()}};
+    Frame frame;
+};
+
+TEST_P(EveryDtmsParameters, GiveBackTheLongestTagThatTheParserTakesAsOftenAsAsked)
+{
+    const std::wstring tag(3'333'333, L'\u4e2d');
+    const auto holdsTag = [&](const Dtm& dtm) {
+        return dtm.Parameters().find(L"tag=\"" + tag + L'"') != std::wstring::npos;
+    };
+    Dtm dtm(frame, GetParam().progId);
+    dtm.StartNew();
+    const std::wstring earlier = dtm.Parameters();
+    const std::wstring old = ValueOf(earlier, L"//DtmDevice/@fdt:tag");
+
+    ASSERT_TRUE(dtm.SetParameters(ReplaceTag(earlier, old, tag)));
+    EXPECT_TRUE(holdsTag(dtm));
+    const Bytes saved = dtm.Save();
+    EXPECT_TRUE(dtm.SetParameters(earlier));
+    EXPECT_EQ(ValueOf(dtm.Parameters(), L"//DtmDevice/@fdt:tag"), old);
+
+    Dtm loaded(frame, GetParam().progId);
+    loaded.StartFrom(saved);
+    EXPECT_TRUE(holdsTag(loaded));
+    EXPECT_TRUE(holdsTag(loaded));
+    EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+    loaded.SetParameters(earlier); // so that the frame can read the state in which it closes the DTM
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryDtmsParameters, ValuesIn(DtmModules), PrintToStringParamName());
 
 class DocumentsForAnFdt12Frame : public TestDeviceFixture {
 protected:
