@@ -1,6 +1,8 @@
 #include "dtmbaselibrary/communication/ChannelProperties.h"
 
+#include "dtmbaselibrary/foundation/BaseException.h"
 #include "dtmbaselibrary/foundation/Conversions.h"
+#include "dtmbaselibrary/foundation/VariantRecord.h"
 #include "dtmbaselibrary/foundation/XMLUtilities.h"
 
 namespace {
@@ -36,15 +38,23 @@ void CChannelProperties::SetTag(const std::wstring& tag)
     Set(Tag.name, tag);
 }
 
+// A value that the data set could not hold would keep the whole project from being saved, so then none is taken.
 void CChannelProperties::StoreFrom(const xml::Document& document)
 {
+    std::vector<std::pair<std::wstring, std::wstring>> values;
     if (m_hasProtection) {
         if (const std::wstring value = Read(document, Protection); !value.empty())
-            Set(Protection.name, CConversions::to_string(CConversions::to_bool(value)));
+            values.emplace_back(Protection.name, CConversions::to_string(CConversions::to_bool(value)));
         if (const std::wstring value = Read(document, FrameApplicationTag); !value.empty())
-            Set(FrameApplicationTag.name, value);
+            values.emplace_back(FrameApplicationTag.name, value);
     }
-    SetTag(Read(document, Tag));
+    values.emplace_back(Tag.name, Read(document, Tag));
+    for (const auto& [name, value] : values) {
+        if (!FitsInRecord(value))
+            throw CBaseException("CChannelProperties::StoreFrom", ErrorCode::InvalidXmlFormat, name);
+    }
+    for (const auto& [name, value] : values)
+        Set(name, value);
 }
 
 void CChannelProperties::LoadInto(const xml::Document& document) const

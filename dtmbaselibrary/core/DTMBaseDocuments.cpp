@@ -79,7 +79,9 @@ HRESULT CDTMBase::_GetDeviceIdentificationInformation(BSTR deviceType, BSTR prot
 HRESULT CDTMBase::_GetParameters(BSTR /*path*/, BSTR* result)
 {
     const CLocation name("CDTMBase::_GetParameters");
-    const HRESULT outcome = EntryPoint(name, DtmCall::Parameter, result, [&] {
+    // A frame would keep an empty document as the DTM's data, so a document that could not be made is a COM error.
+    const HRESULT outcome = ReportingEntryPoint(name, result, [&] {
+        Status().VerifyCondition(DtmCall::Parameter);
         return AdaptToFrame(name, m_impl->GetParameterDocument().GetParameters(),
                             &CXMLTagFilterBase::FilterParameterDocument);
     });

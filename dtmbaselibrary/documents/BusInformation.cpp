@@ -41,12 +41,18 @@ void CBusInformation::ClearDirty()
 
 void CBusInformation::Parse(const std::wstring& text)
 {
-    SetValues(Read(text, EmptyAddress::Refuse), true);
+    Values values = Read(text, EmptyAddress::Refuse);
+    RequireWritable(values);
+    SetValues(std::move(values), true);
 }
 
 std::wstring CBusInformation::Write() const
 {
-    const Values values = GetValues();
+    return WriteOf(GetValues());
+}
+
+std::wstring CBusInformation::WriteOf(const Values& values) const
+{
     std::wstring text =
         L"<BusInformation xmlns='x-schema:DTMParameterSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml' >\n<" +
         m_form.element + L" ";
@@ -63,6 +69,17 @@ xml::Node CBusInformation::GetNode() const
 {
     return RethrowErrors(m_form.getNodeLocation,
                          [&] { return GetXMLLoader().LoadFromString(Write(), Validation::Off).Root(); });
+}
+
+// A parameter document takes the element in through the element's own text, in which Wine writes each character beyond
+// ASCII as a reference of up to eight bytes, and its parser refuses a text of more than ten million bytes. So values
+// that a parameter document could never take from this object again are refused before they are taken.
+void CBusInformation::RequireWritable(const Values& values) const
+{
+    const xml::Node element = GetXMLLoader().LoadFromString(WriteOf(values), Validation::Off).Root();
+    const xml::Document document = xml::Document::Parse(L"<DtmDevice/>");
+    if (FAILED(com::Guard([&] { document.Root().Append(element); })))
+        throw CBaseException(m_form.parseLocation, ErrorCode::InvalidXmlFormat, m_form.element);
 }
 
 bool CBusInformation::IsEqual(const CBusInformation& other) const

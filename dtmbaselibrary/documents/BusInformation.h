@@ -18,7 +18,8 @@ public:
     bool IsDirty() const override;
     void ClearDirty() override;
 
-    // A text without this form's element empties the object. A text that is refused changes nothing.
+    // A text without this form's element empties the object. A text that is refused changes nothing, and so is one
+    // whose values a parameter document could not take back.
     void Parse(const std::wstring& text);
     std::wstring Write() const;
     // The element, in a document of its own.
@@ -59,6 +60,8 @@ private:
 
     Values EmptyValues() const;
     Values Read(const std::wstring& text, EmptyAddress emptyAddress) const;
+    std::wstring WriteOf(const Values& values) const;
+    void RequireWritable(const Values& values) const;
     Values GetValues() const;
     void SetValues(Values values, bool dirty);
 

@@ -160,23 +160,41 @@ void CDTMParameterDocument::FillTemplate(const Owner& owner)
     RethrowErrors(location, [&] {
         if (!GetDOMDocument())
             throw CBaseException(location, ErrorCode::NotInitialized);
-        StartFromCopy();
-        RethrowErrors("CDTMParameterDocumentImpl::FillTag", [&] { SetTag(owner.callback.Callback_GetTag()); });
-        FillStorageState(owner);
-        SetDataSetState(owner.status.GetDataSetState());
-        FillDeviceType(owner);
-        FillChannels(owner);
-        if (owner.status.GetFdtVersion() == FdtVersion::Fdt121)
-            SetModifiedInDevice(owner.status.IsModifiedInDevice());
-        owner.callback.Callback_FillParameterDocument(*this);
+        // A step that fails leaves the document as it was.
+        const xml::Document before = m_document;
+        const std::wstring tag = CXMLUtilities::GetNodeValue(before, TagQuery, Presence::Optional);
+        try {
+            StartFromCopy();
+            FillFrom(owner);
+        } catch (...) {
+            m_document = before;
+            SetTag(tag);
+            throw;
+        }
     });
 }
 
 // Wine frees a removed node only with its document, which would so grow by a list of channels with every filling.
+// Its parser refuses a text of more than ten million bytes, and also a shorter one that ends that far beyond where it
+// last let go of its input. So the copy leaves out the tag, which the filling writes again, and the DTM gives back any
+// tag that it holds.
 void CDTMParameterDocument::StartFromCopy()
 {
-    RemoveChannelReferences(m_document);
+    SetTag(L"");
     m_document = Parse(m_document.Xml());
+    RemoveChannelReferences(m_document);
+}
+
+void CDTMParameterDocument::FillFrom(const Owner& owner)
+{
+    RethrowErrors("CDTMParameterDocumentImpl::FillTag", [&] { SetTag(owner.callback.Callback_GetTag()); });
+    FillStorageState(owner);
+    SetDataSetState(owner.status.GetDataSetState());
+    FillDeviceType(owner);
+    FillChannels(owner);
+    if (owner.status.GetFdtVersion() == FdtVersion::Fdt121)
+        SetModifiedInDevice(owner.status.IsModifiedInDevice());
+    owner.callback.Callback_FillParameterDocument(*this);
 }
 
 void CDTMParameterDocument::FillStorageState(const Owner& owner)

@@ -65,6 +65,7 @@ private:
     void Translate();
     void FillTemplate(const Owner& owner);
     void StartFromCopy();
+    void FillFrom(const Owner& owner);
     void FillStorageState(const Owner& owner);
     void FillDeviceType(const Owner& owner);
     void FillChannels(const Owner& owner);

@@ -123,6 +123,11 @@ com::Variant ReadTextOrGoBack(IStream& stream, std::uint64_t recordStart)
 
 } // namespace
 
+bool FitsInRecord(std::wstring_view text)
+{
+    return (text.size() + 1) * sizeof(wchar_t) <= MaximumTextSize;
+}
+
 void WriteVariantRecord(IStream& stream, const VARIANT& value)
 {
     Require(WriteExactly(stream, &value.vt, sizeof value.vt));

@@ -7,4 +7,6 @@ enum class ObjectRecords { Load, Refuse };
 
 // A VARIANT in a stream: its 16-bit type, then a number, an object or a text. Failures throw _com_error.
 void WriteVariantRecord(IStream& stream, const VARIANT& value);
+// A longer text could never be read again, so WriteVariantRecord refuses it.
+bool FitsInRecord(std::wstring_view text);
 com::Variant ReadVariantRecord(IStream& stream, ObjectRecords objects);

@@ -91,7 +91,8 @@ ReleaseAnswer TestDevice::Callback_BeginRelease()
 
 void TestDevice::Callback_FillParameterDocument(CDTMParameterDocument& document)
 {
-    document.FillBusInformation(m_busInformation);
+    if (Agrees(L"FillParameterDocument"))
+        document.FillBusInformation(m_busInformation);
 }
 
 bool TestDevice::Callback_SetParameterDocument(CDTMParameterDocument& document)

@@ -96,10 +96,17 @@ TEST_F(Documents, RefusedParametersChangeNothingAndLeaveNoLock)
     };
     Start();
     const std::wstring good = ParametersWithTag(L"new");
+    // Four million bytes, and more than ten million in the element's own text, through which the DTM's document takes
+    // it in.
+    std::wstring longPart = good;
+    const std::wstring emptyPart = L"busMasterConfigurationPart=\"\"";
+    longPart.replace(longPart.find(emptyPart), emptyPart.size(),
+                     L"busMasterConfigurationPart=\"" + std::wstring(1'300'000, L'\u4e2d') + L'"');
     const Case cases[] = {
         {"not XML", L"<FDT", [] {}, {L"Invalid XML format", NotAccepted}},
         {"empty", L"", [] {}, {L"Invalid XML format", NotAccepted}},
         {"other namespace", L"<FDT xmlns='x-schema:Other.xml'/>", [] {}, {L"Invalid XML format", NotAccepted}},
+        {"bus information that it could not give back", longPart, [] {}, {L"Invalid XML format", NotAccepted}},
         {"device refuses", good, [&] { dtm.SetItem(RefuseItem, L"SetParameterDocument"); }, {}},
         {"device fails",
          good,
@@ -179,6 +186,21 @@ TEST_F(Documents, OnlyAnFdt12FrameWhoseSchemasRefuseThemGetsThemFiltered)
         EXPECT_TRUE(holdsIt(dtm));
         EXPECT_THAT(log.TakeErrors(), OneRecordWith("CDTMBase::_Get"));
     }
+}
+
+TEST_F(Documents, ParametersThatCannotBeMadeAreAComErrorAndTheNextAreWhole)
+{
+    Start();
+    const std::wstring good = dtm.Parameters();
+    dtm.SetItem(ThrowItem, L"FillParameterDocument");
+
+    com::Bstr parameters;
+    EXPECT_TRUE(FAILED(dtm.As<IDtmParameter>()->GetParameters(com::Bstr(L"FDT"), parameters.Put())));
+    EXPECT_EQ(com::ToString(parameters), L"");
+    EXPECT_THAT(log.TakeErrors(), OneRecordWith("planted fault"));
+
+    dtm.SetItem(ThrowItem, L"");
+    EXPECT_EQ(dtm.Parameters(), good);
 }
 
 TEST_F(Documents, IdentificationNeedsAKnownTypeAndProtocolAndMissesItsSchemaAloud)
@@ -286,6 +308,81 @@ TEST_F(DocumentsWithADocumentType, AreRefusedByAChannelAtOnceAndChangeNothing)
     EXPECT_TRUE(set(ReplaceTag(document, tag, L"new"))) << "The same document without a document type is taken";
     EXPECT_EQ(ValueOf(parameters(), L"//@fdt:tag"), L"new");
 }
+
+// The parser of the frame's document takes an attribute of ten million bytes, as each of these characters takes three.
+// Each filling of the DTM's own document after the first starts from the one before, which holds it: after the frame's
+// document, after the earlier one again, and after a load.
+class EveryDtmsParameters : public TestWithParam<DtmModule> {
+protected:
+    LeftoverCheck leftovers{{GetParam().Dll()}};
+    Frame frame;
+};
+
+TEST_P(EveryDtmsParameters, GiveBackTheLongestTagThatTheParserTakesAsOftenAsAsked)
+{
+    const std::wstring tag(3'333'333, L'\u4e2d');
+    const auto holdsTag = [&](const Dtm& dtm) {
+        return dtm.Parameters().find(L"tag=\"" + tag + L'"') != std::wstring::npos;
+    };
+    Dtm dtm(frame, GetParam().progId);
+    dtm.StartNew();
+    const std::wstring earlier = dtm.Parameters();
+    const std::wstring old = ValueOf(earlier, L"//DtmDevice/@fdt:tag");
+
+    ASSERT_TRUE(dtm.SetParameters(ReplaceTag(earlier, old, tag)));
+    EXPECT_TRUE(holdsTag(dtm));
+    const Bytes saved = dtm.Save();
+    EXPECT_TRUE(dtm.SetParameters(earlier));
+    EXPECT_EQ(ValueOf(dtm.Parameters(), L"//DtmDevice/@fdt:tag"), old);
+
+    Dtm loaded(frame, GetParam().progId);
+    loaded.StartFrom(saved);
+    EXPECT_TRUE(holdsTag(loaded));
+    EXPECT_TRUE(holdsTag(loaded));
+    EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+    loaded.SetParameters(earlier); // so that the frame can read the state in which it closes the DTM
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryDtmsParameters, ValuesIn(DtmModules), PrintToStringParamName());
+
+// The test device's channels serve no protocol, and so take no parameters.
+std::vector<DtmModule> DtmsWhoseChannelsTakeParameters()
+{
+    std::vector<DtmModule> modules;
+    std::ranges::copy_if(DtmModules, std::back_inserter(modules),
+                         [](const DtmModule& module) { return module.name != TestDeviceModule.name; });
+    return modules;
+}
+
+using EveryDtmsChannels = EveryDtmsParameters;
+
+TEST_P(EveryDtmsChannels, TakeTheLongestTagThatTheDataSetHoldsAndRefuseALongerOne)
+{
+    Dtm dtm(frame, GetParam().progId);
+    dtm.StartNew();
+    const com::Ptr<IFdtChannel> channel = dtm.Channel(1);
+    const std::wstring protocol =
+        ValueOf(AskText(channel.Get(), &IChannelConfiguration::GetSupportedProtocolsXML), L"//@busCategory");
+    const auto parameters = [&](const Dtm& owner) {
+        return AskText(owner.Channel(1).Get(), &IFdtChannel::GetChannelParameters, L"FDT", protocol);
+    };
+    const std::wstring document = parameters(dtm);
+    const std::wstring old = ValueOf(document, L"//@fdt:tag");
+    const auto set = [&](const std::wstring& tag) {
+        return Ask(channel.Get(), &IFdtChannel::SetChannelParameters, L"FDT", protocol, ReplaceTag(document, old, tag));
+    };
+    const std::wstring longest(524'287, L'T');
+
+    EXPECT_FALSE(set(longest + L'T'));
+    EXPECT_EQ(ValueOf(parameters(dtm), L"//@fdt:tag"), old);
+    EXPECT_TRUE(set(longest));
+    Dtm loaded(frame, GetParam().progId);
+    loaded.StartFrom(dtm.Save());
+    EXPECT_EQ(ValueOf(parameters(loaded), L"//@fdt:tag"), longest);
+    EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel parameters not accepted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryDtmsChannels, ValuesIn(DtmsWhoseChannelsTakeParameters()), PrintToStringParamName());
 
 class DocumentsForAnFdt12Frame : public TestDeviceFixture {
 protected:

@@ -78,7 +78,7 @@ std::vector<Method> MethodsWithResult()
         Of("GetActiveXProgId", &IDtmActiveXInformation::GetActiveXProgId),
         Of("GetInformation", &IDtmInformation::GetInformation),
         Of("GetDeviceIdentificationInformation", &IDtmInformation2::GetDeviceIdentificationInformation),
-        Of("GetParameters", &IDtmParameter::GetParameters),
+        Of("GetParameters", &IDtmParameter::GetParameters, NotInitialized),
         Of("SetParameters", &IDtmParameter::SetParameters),
         Of("GetChannels", &IDtmChannel::GetChannels),
         Of("OnUnlockDataSet", &IFdtEvents::OnUnlockDataSet),

@@ -89,6 +89,9 @@ TEST_F(ChannelParameters, ARefusedDocumentChangesNothingAndIsReported)
     expectRefused(Parameters(L"T/1"));
     expectRefused(Parameters(L"T", {}, L"slot 1"));
     expectRefused(Parameters(L"T", L"protectedByChannelAssignment='maybe'"));
+    // Longer than a text of the data set, which could then not be saved at all.
+    expectRefused(Parameters(std::wstring(524'288, L'T')));
+    expectRefused(Parameters(L"T", L"frameApplicationTag='" + std::wstring(524'288, L'B') + L"'"));
     expectRefused(Parameters(L"T"), ProtocolId::ProfibusDpv1);
     EXPECT_CALL(callback, AcceptChannelParameters(Eq(L"Slot 1"), Eq(ProtocolId::Hart), Parameters(L"Vetoed")))
         .WillOnce(Return(false));

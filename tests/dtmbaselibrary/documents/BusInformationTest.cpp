@@ -65,12 +65,14 @@ TEST(BusInformation, ARefusedTextChangesNothing)
         {Stored(L"MasterSlaveBus busAddress='x'"), ErrorCode::StandardException, L"Input format is not valid"},
         {Stored(L"SlaveAddress slaveAddress='1'"), ErrorCode::InvalidXPath,
          L"//BusInformation/MasterSlaveBus/@busAddress"},
+        // Four million bytes, and more than ten million as a parameter document takes the element in.
+        {Profibus(L"1", std::wstring(1'300'000, L'\u4e2d')), ErrorCode::InvalidXmlFormat, L"MasterSlaveBus"},
     };
     const std::wstring before = Profibus(L"5", L"part", L" fdt:readAccess='1'");
     CMasterSlaveBusInfo information;
     information.LoadFromXML(before);
     for (const auto& refused : cases) {
-        SCOPED_TRACE(PrintToString(refused.text));
+        SCOPED_TRACE(PrintToString(refused.text.substr(0, 200)));
         EXPECT_THAT([&] { information.Parse(refused.text); }, ThrowsCode(refused.code, HasText(refused.details)));
         EXPECT_EQ(information.GetXML(), before);
         EXPECT_FALSE(information.IsDirty());

@@ -26,9 +26,10 @@ protected:
         document.Initialize({status, *this, deviceType, [this] { return modified; }, [this] { return channels; }});
     }
 
-    std::wstring Callback_GetTag() const override { return L"{A} & 'B'"; }
+    std::wstring Callback_GetTag() const override { return tag; }
     void Callback_FillParameterDocument(CDTMParameterDocument& filled) override { filled.FillBusInformation(bus); }
 
+    std::wstring tag = L"{A} & 'B'";
     FakeDTMStatus status;
     CDeviceType deviceType{L"<fdt:DtmDeviceType xmlns:fdt='x-schema:FDTDataTypesSchema.xml' dtmDevTypeID='id'/>"};
     bool modified = false;
@@ -71,16 +72,36 @@ TEST_F(ParameterDocument, KeepsWhatADeviceAddedToIt)
     EXPECT_THAT(document.GetParameters(), IsSameXml(first));
 }
 
-TEST_F(ParameterDocument, AFailedStepIsTracedAndTheNextCallSucceeds)
+TEST_F(ParameterDocument, AFailedStepIsTracedAndLeavesTheDocumentAsItWas)
 {
+    channels->Add(L"one");
     const std::wstring good = document.GetParameters();
     const CDeviceType bound = std::exchange(deviceType, CDeviceType());
     const auto trace = AllOf(HasText(L"::FillDeviceType"), HasText(L"::FillTemplate"), HasText(L"::GetParameters"));
     EXPECT_THAT([&] { document.GetParameters(); },
                 AllOf(ThrowsCode(ErrorCode::NotInitialized),
                       Throws<CBaseException>(Property(&CBaseException::GetLocation, trace))));
+    EXPECT_EQ(document.GetXML(), good);
     deviceType = bound;
     EXPECT_EQ(document.GetParameters(), good);
+}
+
+// A tag may come from a stored project or the parameter page as well as from a document that the parser read, and
+// the parser refuses a text of more than ten million bytes. Each character here takes three.
+TEST_F(ParameterDocument, GivesBackATagTooLongForTheParserAsOftenAsItIsAsked)
+{
+    const auto holdsTag = [&](const std::wstring& parameters) {
+        return parameters.find(L"fdt:tag=\"" + tag + L'"') != parameters.npos;
+    };
+    tag = std::wstring(3'333'334, L'\u4e2d');
+    for (int call = 0; call < 3; ++call) {
+        std::wstring parameters;
+        EXPECT_NO_THROW(parameters = document.GetParameters()) << call;
+        EXPECT_TRUE(holdsTag(parameters)) << call;
+    }
+
+    tag = L"short";
+    EXPECT_THAT(ValuesAt(document.GetParameters(), L"//DtmDevice/@fdt:tag"), ElementsAre(L"short"));
 }
 
 TEST_F(ParameterDocument, WithoutOwnerIsNotFilled)
