@@ -150,7 +150,6 @@ void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 void CJobHandlerBase::Stop(NotifyRequesters notify)
 {
     StopQueues(notify, Leftovers::Keep);
-    OnStopped();
 }
 
 // A worker that is calling can't be waited for, and runs what is left after it has returned. What the execute worker
@@ -394,10 +393,7 @@ void CJobHandlerBase::EndListedConnections()
 void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)
 {
     bool ended = false;
-    WhilePaused([&] {
-        OnQueuesPaused();
-        ended = AbortByReference(request, context);
-    });
+    WhilePaused([&] { ended = AbortByReference(request, context); });
     if (ended)
         Settle(Ending::Abort);
 }
@@ -420,7 +416,6 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
 {
     bool ended = false;
     WhilePaused([&] {
-        OnQueuesPaused();
         Handover handover(*this, NotifyRequesters::Yes);
         if (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen(reference)) {
             ReportLoss(std::move(connection), handover);
@@ -441,7 +436,6 @@ void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
         Handover handover(*this, notify);
         CConnectionList aborted;
         m_connections.MoveOpenTo(aborted);
-        OnQueuesPaused();
         while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
             if (notify == NotifyRequesters::Yes)
                 ReportLoss(std::move(connection), handover);

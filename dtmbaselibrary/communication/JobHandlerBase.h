@@ -86,8 +86,6 @@ protected:
     // the connection has reached the finishing worker: it calls nobody.
     virtual void AbortConnection(const std::wstring& /*id*/) { OnAbortConnection(); }
     virtual void OnAbortConnection() {}
-    virtual void OnStopped() {}
-    virtual void OnQueuesPaused() {}
 
     // The device's way to the bus: false once it is gone, and no listed connection can go on using it.
     virtual bool WayToTheBusStands() const { return true; }
