@@ -10,6 +10,11 @@
 function(add_dtm_module name)
     cmake_parse_arguments(PARSE_ARGV 1 dtm ""
         "DEVICE;HEADER;CLASS;PROGID;CLSID;LIBID;IID;APPID_NAME;APPID_KEY;DESCRIPTION" "")
+    # Otherwise only the linker would miss it.
+    if(NOT TARGET ${dtm_DEVICE})
+        message(FATAL_ERROR "add_dtm_module(${name}): there is no layer ${dtm_DEVICE} yet; "
+            "name its folder in cmake/Layers.cmake, before dtm_modules")
+    endif()
     set(shared ${PROJECT_SOURCE_DIR}/dtm_modules)
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name})
     set_property(GLOBAL APPEND PROPERTY DTM_MODULES ${name})
