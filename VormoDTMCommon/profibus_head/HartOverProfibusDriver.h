@@ -20,7 +20,6 @@ public:
     // to it failed, rather than in the head or the instrument.
     bool LostTheWay() const { return m_lostTheWay; }
 
-    bool IsConnected() const { return m_dpv1.IsConnected(); }
     // Whether the connection to the parent stands, whatever the DTM's state.
     bool HoldsConnection() const { return GetConnectionState() == ConnectionState::Connected; }
     // Both close the connection, and throw when there is none to close. The parent may keep it: Disconnect is then

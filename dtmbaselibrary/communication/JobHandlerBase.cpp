@@ -6,6 +6,7 @@
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -150,7 +151,6 @@ void CJobHandlerBase::Start(const std::weak_ptr<void>& owner)
 void CJobHandlerBase::Stop(NotifyRequesters notify)
 {
     StopQueues(notify, Leftovers::Keep);
-    OnStopped();
 }
 
 // A worker that is calling can't be waited for, and runs what is left after it has returned. What the execute worker
@@ -334,9 +334,9 @@ void CJobHandlerBase::AfterFinish(IJob& job)
 
 // One decision at a time, and nobody waits for it: the device's part calls the frame and the parent, which may call
 // back or wait for the very thread that would wait here. A decision asked for meanwhile is made again afterwards, by
-// the thread that was deciding, as one after a job if either was: an abort's decision may have come before a connect.
-// A change of the way that the decision itself makes is followed then too. The release's decision comes last, and the
-// frame hears of the release within it, so that no other can come between.
+// the thread that was deciding, as the one that prevails. A change of the way that the decision itself makes is
+// followed then too. The release's decision comes last, and the frame hears of the release within it, so that no other
+// can come between.
 void CJobHandlerBase::Settle(Ending ending, std::function<void()> afterRelease)
 {
     for (std::optional<Ending> next = ending; next;) {
@@ -347,7 +347,7 @@ void CJobHandlerBase::Settle(Ending ending, std::function<void()> afterRelease)
             if (afterRelease)
                 m_afterRelease.push_back(std::exchange(afterRelease, {}));
             if (m_settling) {
-                m_settleAgain = std::max(m_settleAgain.value_or(Ending::WayChanged), *next);
+                m_settleAgain = m_settleAgain ? Prevailing(*m_settleAgain, *next) : *next;
                 return;
             }
             m_settling = true;
@@ -368,6 +368,16 @@ void CJobHandlerBase::Settle(Ending ending, std::function<void()> afterRelease)
         m_settling = false;
         next = std::exchange(m_settleAgain, std::nullopt);
     }
+}
+
+// The one that may do most wins, the later in this list: each may do what those before it may. A change of the way
+// only lets the state follow it; an abort may also end the way, but without waiting for the device; the decision after
+// a job may end it gracefully, on the execute worker, and the abort's may have been asked for before that job's
+// connect; the release's comes after every other, sees no connection, and tells the frame.
+CJobHandlerBase::Ending CJobHandlerBase::Prevailing(Ending waiting, Ending asked)
+{
+    constexpr std::array byPrecedence = {Ending::WayChanged, Ending::Abort, Ending::Disconnect, Ending::Release};
+    return std::ranges::find(byPrecedence, asked) > std::ranges::find(byPrecedence, waiting) ? asked : waiting;
 }
 
 void CJobHandlerBase::SettleAfterRelease(std::function<void()> tellTheFrame)
@@ -394,10 +404,7 @@ void CJobHandlerBase::EndListedConnections()
 void CJobHandlerBase::Abort(const std::wstring& request, ChannelContext* context)
 {
     bool ended = false;
-    WhilePaused([&] {
-        OnQueuesPaused();
-        ended = AbortByReference(request, context);
-    });
+    WhilePaused([&] { ended = AbortByReference(request, context); });
     if (ended)
         Settle(Ending::Abort);
 }
@@ -420,7 +427,6 @@ void CJobHandlerBase::OnConnectionClosed(const std::wstring& reference)
 {
     bool ended = false;
     WhilePaused([&] {
-        OnQueuesPaused();
         Handover handover(*this, NotifyRequesters::Yes);
         if (std::shared_ptr<CConnection> connection = m_connections.RemoveOpen(reference)) {
             ReportLoss(std::move(connection), handover);
@@ -441,7 +447,6 @@ void CJobHandlerBase::AbortAllConnections(NotifyRequesters notify)
         Handover handover(*this, notify);
         CConnectionList aborted;
         m_connections.MoveOpenTo(aborted);
-        OnQueuesPaused();
         while (std::shared_ptr<CConnection> connection = aborted.Remove({})) {
             if (notify == NotifyRequesters::Yes)
                 ReportLoss(std::move(connection), handover);

@@ -57,7 +57,7 @@ protected:
     // Who settles: a change of the way, which only the state follows; whoever aborts, who may end the way but must not
     // wait for the device; the execute worker after a job, which may end it gracefully; or a release, which has ended
     // every connection and waits for nothing. A decision asked for several times meanwhile is made once, for the one
-    // that may do most: the last of these.
+    // that Prevailing chooses.
     enum class Ending { WayChanged, Abort, Disconnect, Release };
 
     // What a DTM's state is computed from. The first two are taken together under the settle lock, the way after them.
@@ -86,8 +86,6 @@ protected:
     // the connection has reached the finishing worker: it calls nobody.
     virtual void AbortConnection(const std::wstring& /*id*/) { OnAbortConnection(); }
     virtual void OnAbortConnection() {}
-    virtual void OnStopped() {}
-    virtual void OnQueuesPaused() {}
 
     // The device's way to the bus: false once it is gone, and no listed connection can go on using it.
     virtual bool WayToTheBusStands() const { return true; }
@@ -130,6 +128,8 @@ private:
     void EndJob(unsigned stopsAtBegin);
     void AfterFinish(IJob& job);
     void Settle(Ending ending, std::function<void()> afterRelease = {});
+    // Of a decision that waits to be made again and one asked for meanwhile, the one to make.
+    static Ending Prevailing(Ending waiting, Ending asked);
     void HandOverAnswers();
     // To the finishing worker, or, when that takes nothing more, on the calling thread.
     void HandOver(const std::shared_ptr<IJob>& job);

@@ -19,7 +19,7 @@ bool UnlockPage(const Dtm& dtm)
 }
 
 // What a page does with the lock while its DTM is released. No test here sets the communication.
-class PageLockDuringRelease : public TestWithParam<DtmModule> {
+class PageLockDuringRelease : public DtmModuleFixture {
 protected:
     LeftoverCheck leftovers{{GetParam().Dll()}};
     Frame frame{FdtVersion::Fdt121};
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(, PageLockDuringRelease, ValuesIn(DtmModules), PrintToS
 
 // What a channel takes from the frame while the frame releases its DTM from inside the call that takes it. A frame
 // that waits there for the release to end lets the DTM terminate inside that call.
-class TakenDuringRelease : public TestWithParam<DtmModule> {
+class TakenDuringRelease : public DtmModuleFixture {
 protected:
     template <class Scenario>
     void ForEachFrame(const Scenario& scenario)

@@ -2,7 +2,10 @@
 
 #include "tests/support/Folders.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <stdexcept>
 
 // The identity under which frames and stored projects know a DTM DLL.
 struct DtmModule {
@@ -25,6 +28,19 @@ inline void PrintTo(const DtmModule& module, std::ostream* stream)
 {
     *stream << std::filesystem::path(module.name).string();
 }
+
+// Without its DLL, each test of a module would only find its ProgID unregistered.
+inline void RequireBuilt(const DtmModule& module)
+{
+    if (!std::filesystem::exists(module.Path()))
+        throw std::runtime_error(module.Path().string() + " was not built: no add_dtm_module of the build names it");
+}
+
+// The fixture of a test that every DTM passes, one row of DtmModules at a time.
+class DtmModuleFixture : public testing::TestWithParam<DtmModule> {
+protected:
+    DtmModuleFixture() { RequireBuilt(GetParam()); }
+};
 
 inline const DtmModule TestDeviceModule = {L"TestDevice",
                                            L"testbench",

@@ -64,7 +64,7 @@ void ExpectRegistered(const DtmModule& module)
         EXPECT_TRUE(HasKey(classKey + key)) << key;
 }
 
-class EveryModule : public TestWithParam<DtmModule> {
+class EveryModule : public DtmModuleFixture {
 protected:
     const DtmModule& module = GetParam();
     LeftoverCheck leftovers{{module.Dll()}};
@@ -134,6 +134,15 @@ TEST_P(EveryModule, MarshalsItsOwnInterface)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryModule, ValuesIn(DtmModules), PrintToStringParamName());
+
+TEST(DtmModules, ARowWhoseDllWasNotBuiltFailsSayingSo)
+{
+    DtmModule unbuilt = TestDeviceModule;
+    unbuilt.name = L"Unbuilt";
+
+    EXPECT_THAT([&] { RequireBuilt(unbuilt); },
+                ThrowsMessage<std::runtime_error>(HasSubstr("Unbuilt.dll was not built")));
+}
 
 // Only the test device: other test programs use the shipped DLLs at the same time.
 TEST(Regsvr32, RemovesAndRestoresTheWholeRegistration)

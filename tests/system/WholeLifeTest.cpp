@@ -13,7 +13,7 @@ using namespace testing;
 namespace {
 
 // What must hold for every DTM DLL. No test here sets the communication, which would dial the default address.
-class EveryDtm : public TestWithParam<DtmModule> {
+class EveryDtm : public DtmModuleFixture {
 protected:
     LeftoverCheck leftovers{{GetParam().Dll()}};
     const std::wstring progId = GetParam().progId;
