@@ -60,7 +60,7 @@ bool EthernetDTM::ConfigureDriver()
 
 bool EthernetDTM::Callback_SetParameterDocument(CDTMParameterDocument& document)
 {
-    SetTag(document.GetTag());
+    SetTag(document.GetTagToStore());
     Log(LogLevel::Trace, In("Callback_SetParameterDocument"), Labelled(TagItem, Callback_GetTag()) + L".");
     return true;
 }

@@ -14,8 +14,11 @@ void CEditBuffers::Add(Setting setting)
 
 void CEditBuffers::Add(const ViewItem& item, CStringObject& stored, TextTest isValid)
 {
+    const auto storable = [isValid = std::move(isValid)](const std::wstring& text) {
+        return (!isValid || isValid(text)) && CStringObject::IsStorable(text);
+    };
     Add({item, [&stored] { return stored.GetValue(); }, [&stored](const std::wstring& text) { stored.SetValue(text); },
-         std::move(isValid)});
+         storable});
 }
 
 bool CEditBuffers::Edit(const std::wstring& tag, const com::Variant& value)

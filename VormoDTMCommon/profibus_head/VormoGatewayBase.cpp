@@ -116,7 +116,7 @@ void VormoGatewayBase::Callback_FillParameterDocument(CDTMParameterDocument& doc
 bool VormoGatewayBase::Callback_SetParameterDocument(CDTMParameterDocument& document)
 {
     // Whatever can refuse the document comes before the first change.
-    const std::wstring tag = document.GetTag();
+    const std::wstring tag = document.GetTagToStore();
     CMasterSlaveBusInfo offered;
     document.FillDocument(offered);
     const std::wstring address = CConversions::to_string(offered.GetBusAddress());

@@ -6,6 +6,7 @@
 #include "dtmbaselibrary/documents/ChannelReferences.h"
 #include "dtmbaselibrary/documents/DeviceType.h"
 #include "dtmbaselibrary/documents/Elements.h"
+#include "dtmbaselibrary/documents/StringObject.h"
 #include "dtmbaselibrary/documents/Translator.h"
 #include "dtmbaselibrary/foundation/CatchSequence.h"
 #include "dtmbaselibrary/foundation/Conversions.h"
@@ -95,6 +96,14 @@ xml::Document CDTMParameterDocument::GetDOMDocument() const
 std::wstring CDTMParameterDocument::GetTag() const
 {
     return CXMLUtilities::GetNodeValue(GetDOMDocument(), TagQuery, Presence::Required);
+}
+
+std::wstring CDTMParameterDocument::GetTagToStore() const
+{
+    std::wstring tag = GetTag();
+    if (!CStringObject::IsStorable(tag))
+        throw CBaseException("CDTMParameterDocumentImpl::GetTag", ErrorCode::InvalidXmlFormat, TagQuery);
+    return tag;
 }
 
 void CDTMParameterDocument::SetTag(const std::wstring& tag)

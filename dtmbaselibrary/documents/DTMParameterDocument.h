@@ -48,6 +48,8 @@ public:
     // SetTag and SetDataSetState change only an attribute that is there. A document that names no tag is no device's
     // data, so GetTag throws for it rather than answer an empty tag that a device would take.
     std::wstring GetTag() const;
+    // The tag for a DTM to store. Throws for one that its data set could not give back.
+    std::wstring GetTagToStore() const;
     void SetTag(const std::wstring& tag);
     DataSetState GetDataSetState() const;
     void SetDataSetState(DataSetState state);

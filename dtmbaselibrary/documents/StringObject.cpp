@@ -22,7 +22,22 @@ std::wstring ValueIn(const std::wstring& text)
     return value;
 }
 
+// Only a value that would load as something else, such as one that holds a StringObject element, goes into an element
+// of its own, whose text is the value.
+std::wstring Written(const std::wstring& value)
+{
+    if (value.find(ElementName) == std::wstring::npos || ValueIn(value) == value)
+        return value;
+    return xml::TextElement(ElementName, value);
+}
+
 } // namespace
+
+// An element's text has no blanks at either end, and a bare value that holds such an element loads as its text.
+bool CStringObject::IsStorable(const std::wstring& value)
+{
+    return value.find(ElementName) == std::wstring::npos || ValueIn(Written(value)) == value;
+}
 
 std::wstring CStringObject::GetValue() const
 {
@@ -45,14 +60,9 @@ void CStringObject::LoadFromXML(const std::wstring& text)
     m_dirty = false;
 }
 
-// Only a value that would load as something else, such as one that holds a StringObject element, goes into an element
-// of its own, whose text is the value. Such a value loses blanks at either end, which no stored text could give back.
 std::wstring CStringObject::GetXML() const
 {
-    const std::wstring value = GetValue();
-    if (value.find(ElementName) == std::wstring::npos || ValueIn(value) == value)
-        return value;
-    return xml::TextElement(ElementName, value);
+    return Written(GetValue());
 }
 
 bool CStringObject::IsDirty() const

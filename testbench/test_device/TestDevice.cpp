@@ -99,8 +99,9 @@ bool TestDevice::Callback_SetParameterDocument(CDTMParameterDocument& document)
 {
     if (!Agrees(L"SetParameterDocument"))
         return false;
+    const std::wstring tag = document.GetTagToStore();
     document.FillDocument(m_busInformation);
-    m_tag.SetValue(document.GetTag());
+    m_tag.SetValue(tag);
     return true;
 }
 

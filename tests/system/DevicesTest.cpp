@@ -138,7 +138,8 @@ TEST(Devices, ATagFromTheFrameComesBackFromTheSavedDataSetAsItWasSet)
 {
     for (const DtmModule& module : DtmModules) {
         for (const wchar_t* tag :
-             {L"<StringObject>A</StringObject>", L"<Tag><StringObject>A &amp; B</StringObject></Tag>"}) {
+             {L"<StringObject>A</StringObject>", L"<Tag><StringObject>A &amp; B</StringObject></Tag>",
+              L"<StringObject> A </StringObject>"}) {
             SCOPED_TRACE(testing::PrintToString(module) + " " + testing::PrintToString(tag));
             Frame frame;
             Dtm dtm(frame, module.progId);
@@ -152,6 +153,35 @@ TEST(Devices, ATagFromTheFrameComesBackFromTheSavedDataSetAsItWasSet)
             EXPECT_EQ(ValueOf(loaded.Status(), L"//@tag"), tag);
             EXPECT_EQ(ValueOf(loaded.Parameters(), L"//DtmDevice/@fdt:tag"), tag);
         }
+    }
+}
+
+// Such a text with a blank at either end would come back without it, so the DTM takes none.
+TEST(Devices, ATextThatTheSavedDataSetCouldNotGiveBackIsRefused)
+{
+    const std::wstring texts[] = {L" <StringObject>A</StringObject>", L"<StringObject>A</StringObject>\n"};
+    for (const std::wstring& text : texts) {
+        for (const DtmModule& module : DtmModules) {
+            SCOPED_TRACE(testing::PrintToString(module) + " " + testing::PrintToString(text));
+            Frame frame;
+            Dtm dtm(frame, module.progId);
+            dtm.StartNew();
+            dtm.Save();
+            const std::wstring tag = ValueOf(dtm.Status(), L"//@tag");
+            const xml::Document parameters = xml::Document::Parse(dtm.Parameters());
+            parameters.Select(L"//DtmDevice/@fdt:tag").SetValue(text);
+
+            EXPECT_FALSE(dtm.SetParameters(parameters.Xml()));
+            EXPECT_EQ(frame.ErrorMessages().size(), 2U);
+            EXPECT_EQ(ValueOf(dtm.Status(), L"//@tag"), tag);
+            EXPECT_FALSE(dtm.IsDirty());
+        }
+        Frame frame;
+        Dtm dtm(frame, prog_id::Brunmak);
+        dtm.StartNew();
+        const Bytes untouched = dtm.Save();
+        EXPECT_FALSE(dtm.Apply({{L"IPAddress", text}}));
+        EXPECT_EQ(dtm.Save(), untouched);
     }
 }
 

@@ -82,16 +82,19 @@ TEST(StringObject, WritesAValueAsItStandsUnlessItWouldLoadAsAnotherAndReadsItBac
     for (const auto& [value, form] : cases) {
         SCOPED_TRACE(testing::PrintToString(value));
         const Stored stored = StoreAndLoad(value);
+        EXPECT_TRUE(CStringObject::IsStorable(value));
         EXPECT_EQ(stored.text == value, form == Written::AsItStands);
         EXPECT_EQ(stored.value, value);
     }
 }
 
-// Nothing that loads as a StringObject element keeps them.
+// Nothing that loads as a StringObject element keeps them, so such a value is not storable.
 TEST(StringObject, SuchAValueLosesOnlyTheBlanksAtItsEnds)
 {
-    for (const wchar_t* value : {L" <StringObject>A</StringObject>", L"<StringObject>A</StringObject>\r\n"})
+    for (const wchar_t* value : {L" <StringObject>A</StringObject>", L"<StringObject>A</StringObject>\r\n"}) {
+        EXPECT_FALSE(CStringObject::IsStorable(value));
         EXPECT_EQ(StoreAndLoad(value).value, L"<StringObject>A</StringObject>");
+    }
 }
 
 // Wine's parser holds no text node of ten million bytes, nor a document of as many unless it ends in a long item. Each
