@@ -375,37 +375,29 @@ TEST_P(EitherHead, AReloadBeforeTheReleaseHasRunKeepsItsChildrensConnections)
 }
 
 // A frame that lets go of a head while it is online can no longer release its communication: the head releases it
-// then, and the child hears that its connection has ended.
+// then, and the child hears that its connection has ended. The same for a head that the frame made inside an object of
+// its own.
 TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
 {
-    ASSERT_THAT(child.Connect(), IsResponse());
-    const Request request = Hold([&] { return child.BeginCommand(1); });
-
     dtm.Release();
-    controller.ReleaseReplies();
+    for (const Made made : {Made::Plain, Made::Aggregated}) {
+        SCOPED_TRACE(made);
+        Dtm head(frame, GetParam(), made);
+        head.StartNew();
+        Link(head, controller);
+        ChildDtm instrument(frame);
+        instrument.SetCommunication(head.Communication(Channel).Get());
+        ASSERT_THAT(instrument.Connect(), IsResponse());
+        const Request request = Hold([&] { return instrument.BeginCommand(1); });
 
-    EXPECT_TRUE(child.WaitForAbort());
-    EXPECT_NE(child.Await(request).outcome, Outcome::Unanswered);
-    EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !child.IsSinkHeld(); }));
-}
+        head.Release();
+        controller.ReleaseReplies();
 
-// The same for a head that the frame made inside an object of its own.
-TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnlineAggregated)
-{
-    Dtm aggregated(frame, GetParam(), Made::Aggregated);
-    aggregated.StartNew();
-    Link(aggregated, controller);
-    ChildDtm instrument(frame);
-    instrument.SetCommunication(aggregated.Communication(Channel).Get());
-    ASSERT_THAT(instrument.Connect(), IsResponse());
-    const Request request = Hold([&] { return instrument.BeginCommand(1); });
-
-    aggregated.Release();
-    controller.ReleaseReplies();
-
-    EXPECT_TRUE(instrument.WaitForAbort());
-    EXPECT_NE(instrument.Await(request).outcome, Outcome::Unanswered);
-    EXPECT_FALSE(instrument.BeginCommand(1).accepted);
+        EXPECT_TRUE(instrument.WaitForAbort());
+        EXPECT_NE(instrument.Await(request).outcome, Outcome::Unanswered);
+        EXPECT_FALSE(instrument.BeginCommand(1).accepted);
+        EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !instrument.IsSinkHeld(); }));
+    }
 }
 
 } // namespace
