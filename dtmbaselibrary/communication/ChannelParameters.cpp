@@ -64,8 +64,7 @@ HRESULT CChannel::GetChannelTag(BSTR* result)
 
 HRESULT CChannel::SetChannelTag(BSTR tag)
 {
-    Guarded("CChannel::SetChannelTag", [&] { Properties().SetTag(com::ToString(tag)); });
-    return S_OK;
+    return Guarded("CChannel::SetChannelTag", [&] { Properties().SetTag(com::ToString(tag)); }) ? S_OK : E_FAIL;
 }
 
 HRESULT CChannel::IsChannelProtected(VARIANT_BOOL* result)

@@ -21,6 +21,13 @@ std::wstring Read(const xml::Document& document, const Property& property)
     return CXMLUtilities::GetNodeValue(document, property.query, Presence::Optional);
 }
 
+// A value that the data set could not hold would keep the whole project from being saved.
+void RequireFitsInRecord(const CLocation& location, const std::wstring& name, const std::wstring& value)
+{
+    if (!FitsInRecord(value))
+        throw CBaseException(location, ErrorCode::InvalidXmlFormat, name);
+}
+
 } // namespace
 
 std::wstring CChannelProperties::GetTag() const
@@ -35,10 +42,11 @@ bool CChannelProperties::IsProtected() const
 
 void CChannelProperties::SetTag(const std::wstring& tag)
 {
+    RequireFitsInRecord("CChannelProperties::SetTag", Tag.name, tag);
     Set(Tag.name, tag);
 }
 
-// A value that the data set could not hold would keep the whole project from being saved, so then none is taken.
+// When one value is refused, none is taken.
 void CChannelProperties::StoreFrom(const xml::Document& document)
 {
     std::vector<std::pair<std::wstring, std::wstring>> values;
@@ -49,10 +57,8 @@ void CChannelProperties::StoreFrom(const xml::Document& document)
             values.emplace_back(FrameApplicationTag.name, value);
     }
     values.emplace_back(Tag.name, Read(document, Tag));
-    for (const auto& [name, value] : values) {
-        if (!FitsInRecord(value))
-            throw CBaseException("CChannelProperties::StoreFrom", ErrorCode::InvalidXmlFormat, name);
-    }
+    for (const auto& [name, value] : values)
+        RequireFitsInRecord("CChannelProperties::StoreFrom", name, value);
     for (const auto& [name, value] : values)
         Set(name, value);
 }

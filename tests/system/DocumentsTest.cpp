@@ -382,6 +382,24 @@ TEST_P(EveryDtmsChannels, TakeTheLongestTagThatTheDataSetHoldsAndRefuseALongerOn
     EXPECT_THAT(frame.ErrorMessages(), ElementsAre(L"Channel parameters not accepted"));
 }
 
+// A tag that the frame gives a channel directly and that the data set could not hold is refused, so the DTM stays
+// savable.
+TEST_P(EveryDtmsChannels, RefuseATagOfTheFrameThatWouldKeepTheDataSetFromBeingSaved)
+{
+    Dtm dtm(frame, GetParam().progId);
+    dtm.StartNew();
+    const auto channel = Require<IChannelConfiguration>(dtm.Channel(1).Get());
+    const std::wstring tag = AskText(channel.Get(), &IChannelConfiguration::GetChannelTag);
+
+    EXPECT_EQ(channel->SetChannelTag(com::Bstr(std::wstring(524'288, L'T'))), E_FAIL);
+    EXPECT_EQ(AskText(channel.Get(), &IChannelConfiguration::GetChannelTag), tag);
+    Bytes saved;
+    ASSERT_NO_THROW(saved = dtm.Save());
+    Dtm loaded(frame, GetParam().progId);
+    loaded.StartFrom(saved);
+    EXPECT_EQ(AskText(loaded.Channel(1).Get(), &IChannelConfiguration::GetChannelTag), tag);
+}
+
 INSTANTIATE_TEST_SUITE_P(, EveryDtmsChannels, ValuesIn(DtmsWhoseChannelsTakeParameters()), PrintToStringParamName());
 
 class DocumentsForAnFdt12Frame : public TestDeviceFixture {
