@@ -14,7 +14,7 @@ constexpr long ParameterViewFunction = 1;
 VormoDTMBase::VormoDTMBase(const DeviceIdentity& identity, ChannelTable channels)
     : m_identity(identity), m_channels(std::move(channels))
 {
-    m_edits.Add(TagItem, m_tag);
+    m_edits.Add(TagItem, m_tag, [this](const std::wstring& tag) { return CanGiveBackTag(tag); });
 }
 
 bool VormoDTMBase::Callback_AcceptDeviceType(const CDeviceType& deviceType)

@@ -130,6 +130,9 @@ protected:
     virtual void SetFdtVersion(FdtVersion version);
     virtual void ApplySchemaPath();
 
+    // For a tag from elsewhere than the frame's parameter document: false when that document could not carry it back.
+    bool CanGiveBackTag(const std::wstring& tag) const noexcept;
+
 private:
     class ActiveCall;
     using Condition = std::optional<DtmCall>;

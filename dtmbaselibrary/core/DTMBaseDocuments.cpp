@@ -131,3 +131,10 @@ bool CDTMBase::TakeParameters(const CLocation& name, const std::wstring& text)
         GetPersistenceManager().UnlockDataSet();
     return accepted;
 }
+
+bool CDTMBase::CanGiveBackTag(const std::wstring& tag) const noexcept
+{
+    bool carried = false;
+    LogFailure("CDTMBase::CanGiveBackTag", [&] { carried = m_impl->GetParameterDocument().CanCarryTag(tag); });
+    return carried;
+}

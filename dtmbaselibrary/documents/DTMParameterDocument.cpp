@@ -106,6 +106,16 @@ std::wstring CDTMParameterDocument::GetTagToStore() const
     return tag;
 }
 
+bool CDTMParameterDocument::CanCarryTag(const std::wstring& tag)
+{
+    GetParameters();
+    const std::wstring filled = GetTag();
+    SetTag(tag);
+    const bool parses = static_cast<bool>(xml::Document::Parse(GetXML()));
+    SetTag(filled);
+    return parses;
+}
+
 void CDTMParameterDocument::SetTag(const std::wstring& tag)
 {
     CXMLUtilities::SetNodeValue(GetDOMDocument(), TagQuery, tag);

@@ -50,6 +50,8 @@ public:
     std::wstring GetTag() const;
     // The tag for a DTM to store. Throws for one that its data set could not give back.
     std::wstring GetTagToStore() const;
+    // Whether the document, filled from its owner, would still be one that parses with this tag in it.
+    bool CanCarryTag(const std::wstring& tag);
     void SetTag(const std::wstring& tag);
     DataSetState GetDataSetState() const;
     void SetDataSetState(DataSetState state);

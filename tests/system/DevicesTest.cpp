@@ -185,6 +185,26 @@ TEST(Devices, ATextThatTheSavedDataSetCouldNotGiveBackIsRefused)
     }
 }
 
+// The frame's document takes an attribute of at most ten million bytes, and this tag is one byte more. A tag that the
+// page takes must come back in a parameter document that the DTM itself takes again.
+TEST(Devices, ATagFromThePageComesBackInParametersThatTheDtmTakesAgain)
+{
+    const std::wstring tag(3'333'334, L'\u4e2d');
+    Frame frame;
+    Dtm dtm(frame, prog_id::Brunmak);
+    dtm.StartNew();
+    const std::wstring old = ValueOf(dtm.Status(), L"//@tag");
+    const Bytes untouched = dtm.Save();
+
+    if (dtm.Apply({{L"deviceTag", tag}})) {
+        EXPECT_TRUE(dtm.SetParameters(dtm.Parameters()));
+        EXPECT_THAT(frame.ErrorMessages(), IsEmpty());
+    } else {
+        EXPECT_EQ(dtm.Save(), untouched);
+    }
+    dtm.Apply({{L"deviceTag", old}}); // so that the frame can read the state in which it closes the DTM
+}
+
 TEST(Devices, AnAddressFromThePageComesBackFromTheSavedDataSetAsItWasSet)
 {
     const std::wstring address = L"<StringObject>127.0.0.1</StringObject>";
