@@ -1,6 +1,7 @@
 #include "dtmbaselibrary/communication/Channel.h"
 #include "dtmbaselibrary/communication/ChannelProperties.h"
 #include "dtmbaselibrary/foundation/StringUtilities.h"
+#include "dtmbaselibrary/foundation/VariantRecord.h"
 #include "dtmbaselibrary/foundation/XMLLoader.h"
 #include "dtmbaselibrary/foundation/XMLUtilities.h"
 #include "dtmbaselibrary/persistence/PersistenceManager.h"
@@ -64,7 +65,14 @@ HRESULT CChannel::GetChannelTag(BSTR* result)
 
 HRESULT CChannel::SetChannelTag(BSTR tag)
 {
-    return Guarded("CChannel::SetChannelTag", [&] { Properties().SetTag(com::ToString(tag)); }) ? S_OK : E_FAIL;
+    // Only a tag that the data set could not hold is answered as refused; the frame expects no other answer.
+    bool tooLong = false;
+    Guarded("CChannel::SetChannelTag", [&] {
+        const std::wstring text = com::ToString(tag);
+        tooLong = !FitsInRecord(text);
+        Properties().SetTag(text);
+    });
+    return tooLong ? E_FAIL : S_OK;
 }
 
 HRESULT CChannel::IsChannelProtected(VARIANT_BOOL* result)
