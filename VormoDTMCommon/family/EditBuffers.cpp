@@ -15,7 +15,7 @@ void CEditBuffers::Add(Setting setting)
 void CEditBuffers::Add(const ViewItem& item, CStringObject& stored, TextTest isValid)
 {
     const auto storable = [isValid = std::move(isValid)](const std::wstring& text) {
-        return (!isValid || isValid(text)) && CStringObject::IsStorable(text);
+        return CStringObject::IsStorable(text) && (!isValid || isValid(text));
     };
     Add({item, [&stored] { return stored.GetValue(); }, [&stored](const std::wstring& text) { stored.SetValue(text); },
          storable});

@@ -65,7 +65,8 @@ HRESULT CChannel::GetChannelTag(BSTR* result)
 
 HRESULT CChannel::SetChannelTag(BSTR tag)
 {
-    // Only a tag that the data set could not hold is answered as refused; the frame expects no other answer.
+    // A tag that the data set could not hold is answered as refused. Any other failure is only logged and answered
+    // with S_OK, as this method always was, also for a channel whose DTM has gone.
     bool tooLong = false;
     Guarded("CChannel::SetChannelTag", [&] {
         const std::wstring text = com::ToString(tag);

@@ -131,7 +131,8 @@ protected:
     virtual void ApplySchemaPath();
 
     // For a tag from elsewhere than the frame's parameter document: false when that document could not carry it back.
-    bool CanGiveBackTag(const std::wstring& tag) const noexcept;
+    // It fills the DTM's own parameter document to find out.
+    bool CanGiveBackTag(const std::wstring& tag) noexcept;
 
 private:
     class ActiveCall;

@@ -132,7 +132,7 @@ bool CDTMBase::TakeParameters(const CLocation& name, const std::wstring& text)
     return accepted;
 }
 
-bool CDTMBase::CanGiveBackTag(const std::wstring& tag) const noexcept
+bool CDTMBase::CanGiveBackTag(const std::wstring& tag) noexcept
 {
     bool carried = false;
     LogFailure("CDTMBase::CanGiveBackTag", [&] { carried = m_impl->GetParameterDocument().CanCarryTag(tag); });

@@ -102,7 +102,7 @@ std::wstring CDTMParameterDocument::GetTagToStore() const
 {
     std::wstring tag = GetTag();
     if (!CStringObject::IsStorable(tag))
-        throw CBaseException("CDTMParameterDocumentImpl::GetTag", ErrorCode::InvalidXmlFormat, TagQuery);
+        throw CBaseException("CDTMParameterDocumentImpl::GetTagToStore", ErrorCode::InvalidXmlFormat, TagQuery);
     return tag;
 }
 
@@ -111,7 +111,13 @@ bool CDTMParameterDocument::CanCarryTag(const std::wstring& tag)
     GetParameters();
     const std::wstring filled = GetTag();
     SetTag(tag);
-    const bool parses = static_cast<bool>(xml::Document::Parse(GetXML()));
+    bool parses = false;
+    try {
+        parses = static_cast<bool>(xml::Document::Parse(GetXML()));
+    } catch (...) {
+        SetTag(filled);
+        throw;
+    }
     SetTag(filled);
     return parses;
 }

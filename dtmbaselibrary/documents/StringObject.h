@@ -7,8 +7,8 @@
 // One text in the data set. Any thread may use it.
 class CStringObject : public IPersistence {
 public:
-    // False for the one kind of value that no stored text gives back: one that would be stored in a StringObject
-    // element and has a blank at either end. What takes a value from outside refuses such a one.
+    // False when the value, written and loaded again, would come back as another: under Wine one that is stored in a
+    // StringObject element and has a blank at either end. What takes a value from outside refuses such a one.
     static bool IsStorable(const std::wstring& value);
 
     std::wstring GetValue() const;
