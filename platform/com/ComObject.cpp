@@ -35,36 +35,58 @@ Ptr<IUnknown> ObjectBase::Activate(ObjectBase* object, IUnknown* outer)
 
 ULONG ObjectBase::OwnUnknown::AddRef()
 {
-    return ++m_references;
+    return m_object.Change(+1, 0).references;
 }
 
 // An outer object holds the inner IUnknown until it ends, and nothing reaches the inner object through it after that.
+// The release that leaves only the object's own references turns into one of them while the object hears of it, so
+// that a thread that lets go of another one meanwhile can't end the object under it.
 ULONG ObjectBase::OwnUnknown::Release()
 {
-    const ULONG references = --m_references;
-    if (references == 0) {
-        m_references = DyingReferences;
-        Guard([this] { m_object.FinalRelease(); });
-        delete &m_object;
-    } else if (references == m_object.m_selfReferences) {
+    std::uint64_t packed = m_object.m_counts.load();
+    Counts after{};
+    bool lent = false;
+    do {
+        after = Unpack(packed);
+        --after.references;
+        lent = after.references != 0 && after.references == after.own;
+        if (lent)
+            ++after.references, ++after.own;
+    } while (!m_object.m_counts.compare_exchange_weak(packed, Pack(after)));
+
+    if (lent) {
         m_object.m_identity = this;
         Guard([this] { m_object.OnLetGo(); });
+        after = m_object.Change(-1, -1);
     }
-    return references;
+    if (after.references == 0)
+        m_object.End();
+    return after.references;
+}
+
+// Counts don't pass nought here, so the parts never borrow from each other.
+ObjectBase::Counts ObjectBase::Change(std::int32_t references, std::int32_t own)
+{
+    const std::int64_t step = references + own * (std::int64_t{1} << 32);
+    return Unpack(m_counts += static_cast<std::uint64_t>(step));
+}
+
+void ObjectBase::End()
+{
+    m_counts = Pack({DyingReferences, 0});
+    Guard([this] { FinalRelease(); });
+    delete this;
 }
 
 SelfReference::SelfReference(ObjectBase& object) : m_object(&object)
 {
-    ++object.m_selfReferences;
-    object.m_ownUnknown.AddRef();
+    object.Change(+1, +1);
 }
 
 void SelfReference::Reset()
 {
-    if (ObjectBase* object = std::exchange(m_object, nullptr)) {
-        --object->m_selfReferences;
-        object->m_ownUnknown.Release();
-    }
+    if (ObjectBase* object = std::exchange(m_object, nullptr); object && object->Change(-1, -1).references == 0)
+        object->End();
 }
 
 } // namespace com

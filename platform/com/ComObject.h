@@ -4,6 +4,7 @@
 #include "platform/com/Ptr.h"
 
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
 namespace com {
@@ -74,12 +75,25 @@ private:
 
     private:
         ObjectBase& m_object;
-        std::atomic<ULONG> m_references = 0;
     };
+
+    // Both counts change in one step, so that each release sees them as its own step left them: once the object
+    // may end on another thread, nothing of it is touched any more.
+    struct Counts {
+        std::uint32_t references; // all, the object's own included
+        std::uint32_t own;
+    };
+    static constexpr std::uint64_t Pack(Counts counts) { return counts.references | std::uint64_t{counts.own} << 32; }
+    static constexpr Counts Unpack(std::uint64_t packed)
+    {
+        return {static_cast<std::uint32_t>(packed), static_cast<std::uint32_t>(packed >> 32)};
+    }
+    Counts Change(std::int32_t references, std::int32_t own);
+    void End();
 
     ModuleLock m_moduleLock;
     OwnUnknown m_ownUnknown{*this};
-    std::atomic<ULONG> m_selfReferences = 0;
+    std::atomic<std::uint64_t> m_counts = 0;
     IUnknown* m_identity = &m_ownUnknown; // the outer object while aggregated
 };
 

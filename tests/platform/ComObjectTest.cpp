@@ -1,9 +1,12 @@
 #include "platform/com/ComObject.h"
 
 #include "platform/com/Server.h"
+#include "platform/threading/Event.h"
 #include "tests/support/foundation/Matchers.h"
 
 #include <ocidl.h>
+
+#include <thread>
 
 namespace {
 
@@ -14,6 +17,7 @@ struct Life {
     HRESULT construction = S_OK;
     int finalReleases = 0;
     int destructions = 0;
+    int destructionsInLetGo = 0;
 } life;
 
 class Sample : public com::ComObject<ISupportErrorInfo, com::Chain<IPersistStream, IPersist>> {
@@ -53,6 +57,44 @@ private:
     void OnLetGo() override { m_self.Reset(); }
 
     com::SelfReference m_self;
+};
+
+// Gives its reference to itself to another thread, which lets go of it while the object hears that the others have.
+class Handing final : public com::ComObject<IPersist> {
+public:
+    ~Handing() override
+    {
+        ++life.destructions;
+        life.destructionsInLetGo += m_inLetGo ? 1 : 0;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
+
+private:
+    struct Handoff {
+        win::Event letGo;
+        win::Event dropped;
+    };
+
+    void FinalConstruct() override
+    {
+        std::thread([handoff = m_handoff, self = HoldSelf()]() mutable {
+            handoff->letGo.Wait();
+            self.Reset();
+            handoff->dropped.Set();
+        }).detach();
+    }
+
+    void OnLetGo() override
+    {
+        m_inLetGo = true;
+        m_handoff->letGo.Set();
+        m_handoff->dropped.Wait(5000);
+        m_inLetGo = false;
+    }
+
+    const std::shared_ptr<Handoff> m_handoff = std::make_shared<Handoff>();
+    bool m_inLetGo = false;
 };
 
 class Outer final : public com::ComObject<IOleWindow> {
@@ -160,6 +202,14 @@ TEST_F(ComObject, AnObjectThatHoldsItselfEndsWhenTheOthersLetGoAggregatedOrNot)
         inner.Reset(); // what an outer object does as it ends
         EXPECT_EQ(life.destructions, 1);
     }
+}
+
+// However the threads meet, the object ends once and after its let-go, not inside it.
+TEST_F(ComObject, AReferenceToItselfThatGoesWhileTheObjectIsLetGoOfEndsItAfterwards)
+{
+    com::Make<Handing>().Reset();
+    EXPECT_EQ(life.destructions, 1);
+    EXPECT_EQ(life.destructionsInLetGo, 0);
 }
 
 TEST(Registry, WritesValuesAndRemovesWholeKeys)
