@@ -861,9 +861,10 @@ TEST_F(ProfibusHeadDtm, AReleaseThatMeetsTheParentsAbortIsSignalledOnceAndLeaves
         if (moment == Moment::DuringTheHeadsDisconnect)
             parent->AbortConnection();
         ASSERT_TRUE(dtm.WaitUntilPreparedToReleaseCommunication());
+        // The held request is answered, or ends with its connection, whose child then hears of it.
         if (held) {
-            const Answer answer = (moment == Moment::DuringTheHeadsDisconnect ? first : second).Await(*held);
-            EXPECT_NE(answer.outcome, Outcome::Unanswered);
+            const ChildDtm& asker = moment == Moment::DuringTheHeadsDisconnect ? first : second;
+            EXPECT_TRUE(PumpUntil([&] { return asker.IsAnswered(*held) || !asker.Aborts().empty(); }));
         }
         ExpectReleased(1);
         EXPECT_THAT(first.StrayAnswers(), IsEmpty());

@@ -307,11 +307,18 @@ TEST_F(JobHandler, ConnectionsEndedByAStopOrAnAbortOfAllAreReportedAfterTheirLas
         if (!test.insideTheAnswer)
             test.end(*handler);
 
-        EXPECT_TRUE(child->Await(request).Ok());
+        // A stop from outside may end the connection while the answer waits for the finishing worker, and the answer
+        // then goes with the connection. One that is delivered comes before the notice, and none comes after it.
         EXPECT_TRUE(child->WaitForAbort());
+        const bool answered = child->IsAnswered(request);
+        EXPECT_TRUE(answered || !test.insideTheAnswer);
         EXPECT_FALSE(*overtaken);
         EXPECT_THAT(child->Aborts(), ElementsAre(child->Reference()));
         EXPECT_TRUE(IsLetGo(*child));
+        EXPECT_EQ(child->IsAnswered(request), answered);
+        if (answered) {
+            EXPECT_TRUE(child->Await(request).Ok());
+        }
         child->OnAnswer({});
         handler->beforeAnswer.Set({});
         EXPECT_TRUE(ConnectedChild()->Command(1).Ok());

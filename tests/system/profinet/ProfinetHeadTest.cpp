@@ -367,7 +367,9 @@ TEST_P(EitherHead, AReloadBeforeTheReleaseHasRunKeepsItsChildrensConnections)
     PumpPending();
     EXPECT_EQ(frame.Count(Call::OnPreparedToRelease), 0U);
     EXPECT_THAT(child.Command(1), IsResponse());
-    EXPECT_EQ(dtm.State(), L"Online");
+    // A decision that another thread was making as the child connected, such as one on the head's way to its parent,
+    // is made again on that thread, and may come after the answer.
+    EXPECT_TRUE(PumpUntil([&] { return dtm.State() == L"Online"; }));
 
     dtm.Close();
     EXPECT_TRUE(child.WaitForAbort());
@@ -375,8 +377,8 @@ TEST_P(EitherHead, AReloadBeforeTheReleaseHasRunKeepsItsChildrensConnections)
 }
 
 // A frame that lets go of a head while it is online can no longer release its communication: the head releases it
-// then, and the child hears that its connection has ended. The same for a head that the frame made inside an object of
-// its own.
+// then, and the child hears that its connection has ended, after any answer. The same for a head that the frame made
+// inside an object of its own.
 TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
 {
     dtm.Release();
@@ -393,10 +395,13 @@ TEST_P(EitherHead, EndsItsCommunicationWhenTheFrameLetsGoOfItOnline)
         head.Release();
         controller.ReleaseReplies();
 
+        // The command under way is answered before the notice, unless its answer was still waiting for the finishing
+        // worker when the connection ended: then it goes with the connection.
         EXPECT_TRUE(instrument.WaitForAbort());
-        EXPECT_NE(instrument.Await(request).outcome, Outcome::Unanswered);
+        const bool answered = instrument.IsAnswered(request);
         EXPECT_FALSE(instrument.BeginCommand(1).accepted);
         EXPECT_TRUE(PumpUntil([&] { return !frame.IsContainerHeld() && !instrument.IsSinkHeld(); }));
+        EXPECT_EQ(instrument.IsAnswered(request), answered);
     }
 }
 
