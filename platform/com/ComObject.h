@@ -53,7 +53,7 @@ protected:
     virtual void FinalConstruct() {}
     virtual void FinalRelease() {}
     // After a release that leaves only the object's references to itself, aggregated or not: nobody else holds it,
-    // and an outer object is gone. It may let go of one of its own here and so end.
+    // and an outer object is gone. It may let go of one of its own here, and then ends once this has returned.
     virtual void OnLetGo() {}
     SelfReference HoldSelf() { return SelfReference(*this); }
 

@@ -89,7 +89,7 @@ private:
     {
         m_inLetGo = true;
         m_handoff->letGo.Set();
-        m_handoff->dropped.Wait(5000);
+        m_handoff->dropped.Wait();
         m_inLetGo = false;
     }
 
