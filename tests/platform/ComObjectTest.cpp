@@ -204,7 +204,8 @@ TEST_F(ComObject, AnObjectThatHoldsItselfEndsWhenTheOthersLetGoAggregatedOrNot)
     }
 }
 
-// However the threads meet, the object ends once and after its let-go, not inside it.
+// A thread that drops the object's reference to itself while the object hears that the others have let go doesn't end
+// it there: it ends once, after its let-go.
 TEST_F(ComObject, AReferenceToItselfThatGoesWhileTheObjectIsLetGoOfEndsItAfterwards)
 {
     com::Make<Handing>().Reset();
